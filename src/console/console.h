@@ -1,0 +1,87 @@
+// The Console: the one way the game talks to the player. The rules never
+// print; the screens, prompts and game loop write through this interface.
+#pragma once
+
+#include <deque>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace spiraletto {
+
+// Thrown by read_line and pause when standard input has ended. The program's
+// top level catches it, writes "\n", restores the terminal and exits with 0.
+struct EndOfInput {};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Writes `text` exactly, bytes unchanged.
+  virtual void write(std::string_view text) = 0;
+  // Flushes what was written, then gives the next line without its line end
+  // ("\n", or "\r\n"); a last line without "\n" still counts.
+  // Throws EndOfInput when no line is left.
+  virtual std::string read_line() = 0;
+  // Clears the window and puts the cursor at the top left.
+  virtual void clear_screen() = 0;
+  // Sets the whole window's colour pair; `code` is two hex digits,
+  // background then text (e.g. "0B"). Text already shown takes it too.
+  virtual void set_colours(std::string_view code) = 0;
+  // Writes "Premi un tasto per continuare...", waits for one key (a line in
+  // plain mode), then writes "\n".  Throws EndOfInput when input has ended.
+  virtual void pause() = 0;
+};
+
+inline constexpr std::string_view kPausePrompt = "Premi un tasto per continuare...";
+
+// Plain mode over streams: clear_screen and set_colours write nothing, pause
+// consumes one line. The output is a transcript comparable byte for byte.
+class StreamConsole : public Console {
+ public:
+  StreamConsole(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
+
+  void write(std::string_view text) override;
+  std::string read_line() override;
+  void clear_screen() override {}
+  void set_colours(std::string_view) override {}
+  void pause() override;
+
+ protected:
+  std::istream& in_;
+  std::ostream& out_;
+};
+
+// A console for tests: answer lines in, transcript out. It behaves as plain
+// mode does (a pause consumes one answer) and also logs every clear and
+// colour change, in order, as "<clear>" and "<colours XX>".
+class ScriptedConsole final : public Console {
+ public:
+  ScriptedConsole() = default;
+  explicit ScriptedConsole(std::vector<std::string> answers);
+
+  void answer(std::string line) { answers_.push_back(std::move(line)); }
+
+  // Everything written, pause prompts included, as plain mode would print it.
+  const std::string& transcript() const { return transcript_; }
+  // The clears and colour changes in order, interleaved with nothing else.
+  const std::vector<std::string>& controls() const { return controls_; }
+  // The transcript since the last clear_screen.
+  std::string_view since_last_clear() const;
+  std::size_t answers_left() const { return answers_.size(); }
+
+  void write(std::string_view text) override;
+  std::string read_line() override;
+  void clear_screen() override;
+  void set_colours(std::string_view code) override;
+  void pause() override;
+
+ private:
+  std::deque<std::string> answers_;
+  std::string transcript_;
+  std::vector<std::string> controls_;
+  std::size_t last_clear_ = 0;
+};
+
+}  // namespace spiraletto
