@@ -1,10 +1,10 @@
 // Cost of one draw of the game's generator, the floor under the computer's
 // search, against the C library's own rand().
+#include "game/random.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-
-#include "game/random.h"
 
 namespace {
 

@@ -10,6 +10,5 @@ std::optional<int> choose_level(Console& console, const ColourOption&) {
   console.write("\n");
   return std::nullopt;
 }
-void show_help_pages(Console&) {}
 
 }  // namespace spiraletto

@@ -20,7 +20,9 @@ bool read_one_line(std::istream& in, std::string& line) {
 
 }  // namespace
 
-void StreamConsole::write(std::string_view text) { out_.write(text.data(), static_cast<std::streamsize>(text.size())); }
+void StreamConsole::write(std::string_view text) {
+  out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
 
 std::string StreamConsole::read_line() {
   out_.flush();

@@ -1,17 +1,100 @@
 #include <ctime>
+#include <optional>
 
+#include "computer/computer.h"
+#include "console/screens.h"
 #include "flow/flow.h"
+#include "game/board.h"
+#include "game/game_screen.h"
+#include "game/game_state.h"
+#include "player/player.h"
 
 namespace spiraletto {
 
+namespace {
+
+// One game being played: the loop owns all of it; nothing outlives the game.
+struct Game {
+  GameState state;
+  Board board;
+  LetterInventory inventory;
+};
+
+enum class GameEnd { Quit, Abandoned, Over };
+
+// A new Board (seeded before the menus), the colour menu and the main menu,
+// then a fresh GameState.  nullopt when the main menu's exit was chosen.
+std::optional<Game> start_game(Console& console, Random& rng, const SeedSource& seed_source) {
+  Game game;
+  fill_board(game.board, game.inventory, rng, seed_source());
+  const ColourOption colours = choose_colours(console);
+  const std::optional<int> level = choose_level(console, colours);
+  if (!level) return std::nullopt;
+  game.state = new_game_state(*level);
+  return game;
+}
+
+// TODO(game loop): end checks and their lines.
+bool check_game_end(Console&, const GameState&) { return false; }
+
+// TODO(game loop): the result and the question to play again.
+bool finish_game(Console& console, const GameState&) {
+  console.write("\n");
+  return false;
+}
+
+GameEnd play_game(Console& console, Random& rng, Game& game) {
+  for (;;) {
+    draw_game_screen(console, game.state, game.board);
+    if (check_game_end(console, game.state)) return GameEnd::Over;
+    switch (player_turn(console, game.state, game.board, game.inventory)) {
+      case PlayerTurnResult::Quit:
+        return GameEnd::Quit;
+      case PlayerTurnResult::NewGame:
+        return GameEnd::Abandoned;
+      case PlayerTurnResult::Repeat:
+        continue;
+      case PlayerTurnResult::GameOver:
+        return GameEnd::Over;
+      case PlayerTurnResult::Committed:
+        computer_turn(game.state, game.board, game.inventory, rng);
+        continue;
+    }
+  }
+}
+
+}  // namespace
+
 unsigned clock_seed() { return static_cast<unsigned>(std::time(nullptr)); }
 
-// Placeholders until the game loop exists.
-int run_games(Console& console, Random&, const SeedSource&) {
-  console.write("\n");
-  return 0;
+int run_games(Console& console, Random& rng, const SeedSource& seed_source) {
+  try {
+    for (;;) {
+      std::optional<Game> game = start_game(console, rng, seed_source);
+      if (!game) return 0;
+      switch (play_game(console, rng, *game)) {
+        case GameEnd::Quit:
+          return 0;
+        case GameEnd::Abandoned:
+          continue;
+        case GameEnd::Over:
+          if (!finish_game(console, game->state)) return 0;
+          continue;
+      }
+    }
+  } catch (const EndOfInput&) {
+    console.write("\n");
+    return 0;
+  }
 }
+
 int run_program(Console& console, Random& rng, const SeedSource& seed_source) {
+  try {
+    show_intro_screen(console);
+  } catch (const EndOfInput&) {
+    console.write("\n");
+    return 0;
+  }
   return run_games(console, rng, seed_source);
 }
 

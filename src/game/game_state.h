@@ -45,16 +45,16 @@ struct SideState {
 
 struct GameState {
   int level = 1;
-  int turn_counter = 1;           // 1 in the first turn; the screen shows it less one
-  int letters_left = kBagSize;    // the valid entries of the LetterInventory
+  int turn_counter = 1;             // 1 in the first turn; the screen shows it less one
+  int letters_left = kBagSize;      // the valid entries of the LetterInventory
   int letters_on_board = kBagSize;  // recounted by every game screen
-  int board_vowels = 0;           // recounted by every game screen, lowered by
-  int board_consonants = 0;       // the player's word right after it is played
+  int board_vowels = 0;             // recounted by every game screen, lowered by
+  int board_consonants = 0;         // the player's word right after it is played
   int letters_left_estimate = kBagSize;
   BoardEmptiedBy board_emptied_by = BoardEmptiedBy::Nobody;
   bool dictionary_bonus_given = false;
-  int zigzag_multiplier = 0;      // set when the zigzag bonus is decided
-  bool calibration = false;       // the calibration flag: "st" off, "@" on
+  int zigzag_multiplier = 0;  // set when the zigzag bonus is decided
+  bool calibration = false;   // the calibration flag: "st" off, "@" on
   int score_cap = kNoCap;
   int calibration_snapshot = 0;
   int pass_count = 0;

@@ -9,7 +9,7 @@
 namespace spiraletto {
 
 inline constexpr int kDictionarySize = 4050;
-inline constexpr int kSlotWidth = 11;      // a Dictionary entry or WordHistory slot
+inline constexpr int kSlotWidth = 11;  // a Dictionary entry or WordHistory slot
 inline constexpr int kMinWordLength = 2;
 inline constexpr int kMaxWordLength = 10;
 inline constexpr int kBagSize = 150;

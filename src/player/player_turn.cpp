@@ -7,6 +7,8 @@ PlayerTurnResult player_turn(Console& console, GameState&, Board&, LetterInvento
   console.write("\n");
   return PlayerTurnResult::Quit;
 }
-std::optional<AcceptedPositions> read_positions(Console&, std::string_view, const Board&, int) { return std::nullopt; }
+std::optional<AcceptedPositions> read_positions(Console&, std::string_view, const Board&, int) {
+  return std::nullopt;
+}
 
 }  // namespace spiraletto

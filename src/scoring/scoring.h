@@ -70,11 +70,11 @@ bool computer_earns_dictionary_bonus(const GameState& game, bool found_word);
 struct ComputerMove {
   enum class Kind { Word, Pass, Empty };
   Kind kind = Kind::Pass;
-  std::string_view word;        // Kind::Word only
-  int move_points = 0;          // candidate value less compensation
+  std::string_view word;  // Kind::Word only
+  int move_points = 0;    // candidate value less compensation
   int compensation = 0;
   int position_bonus_count = 0;
-  int dictionary_bonus = 0;     // 50 when computer_earns_dictionary_bonus held
+  int dictionary_bonus = 0;  // 50 when computer_earns_dictionary_bonus held
 };
 
 // Books the computer's move after the Board was updated: its last move
