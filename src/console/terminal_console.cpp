@@ -1,12 +1,276 @@
 #include "console/terminal_console.h"
 
-#include <iostream>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console/terminal.h"
+
+#ifdef SPIRALETTO_HAVE_LIBEDIT
+#include <editline/readline.h>
+#endif
 
 namespace spiraletto {
 
-// Placeholder until terminal mode exists: plain mode on both streams.
-std::unique_ptr<Console> open_terminal_console() {
-  return std::make_unique<StreamConsole>(std::cin, std::cout);
+namespace {
+
+using namespace terminal;
+
+// How long the rest of a key's byte sequence may take to arrive, per byte.
+constexpr int kKeyTailWaitMs = 40;
+// The colour probe: the whole answer within a second, then a short grace for
+// a late reply before pending input is discarded.
+constexpr int kProbeReplyMs = 1000;
+constexpr int kProbeGraceMs = 100;
+// Output is written out when this much is pending, so memory stays bounded.
+constexpr std::size_t kFlushThreshold = 1 << 16;
+
+enum class ColourMethod { Untested, Dynamic, Sgr, LinuxPalette };
+
+bool term_is_linux_console(const char* term) {
+  return term != nullptr && std::strncmp(term, "linux", 5) == 0;
 }
+
+// Waits up to `ms` for input on standard input.
+bool input_within(int ms) {
+  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  for (;;) {
+    const int ready = ::poll(&fd, 1, ms);
+    if (ready >= 0) return ready > 0;
+    if (errno != EINTR) return false;
+  }
+}
+
+class TerminalConsole final : public Console {
+ public:
+  TerminalConsole();
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  void write(std::string_view text) override;
+  std::string read_line() override;
+  void clear_screen() override;
+  void set_colours(std::string_view code) override;
+  void pause() override;
+
+ private:
+  void emit(std::string_view control);
+  void flush();
+  void wait_for_key();
+  bool probe_dynamic_colours();
+  std::string read_edited_line();
+
+  bool escapes_ = false;   // standard output takes control sequences
+  bool key_mode_ = false;  // standard input is a terminal: single keys
+  bool editing_ = false;   // lines are read through the line editor
+  bool colours_changed_ = false;
+  ColourMethod method_ = ColourMethod::Untested;
+  std::string_view restore_;
+  termios saved_{};
+  std::string pending_;    // written, not yet flushed
+  std::string line_tail_;  // text written since the last line break
+  FdLineReader reader_{STDIN_FILENO};
+};
+
+TerminalConsole::TerminalConsole() {
+  const char* term = std::getenv("TERM");
+  escapes_ = escapes_wanted(::isatty(STDOUT_FILENO) == 1, term);
+  key_mode_ = ::isatty(STDIN_FILENO) == 1 && ::tcgetattr(STDIN_FILENO, &saved_) == 0;
+  if (escapes_ && term_is_linux_console(term)) method_ = ColourMethod::LinuxPalette;
+  restore_ = method_ == ColourMethod::LinuxPalette ? kRestoreLinuxPalette : kRestoreColours;
+#ifdef SPIRALETTO_HAVE_LIBEDIT
+  // The editor writes its echo to standard output: only a terminal there.
+  editing_ = key_mode_ && ::isatty(STDOUT_FILENO) == 1;
+  if (editing_) {
+    ::setenv("EDITRC", "/dev/null", 1);  // no user key bindings
+    std::setlocale(LC_CTYPE, "");        // else non-ASCII bytes are dropped
+    rl_catch_signals = 0;                // our handlers restore the terminal
+    rl_initialize();
+    rl_bind_key('\t', rl_insert);  // a Tab is text, never a file-name completion
+  }
+#endif
+  if (escapes_ || key_mode_) install_restore_handlers(key_mode_ ? &saved_ : nullptr);
+}
+
+TerminalConsole::~TerminalConsole() {
+  flush();
+  if (colours_changed_ || key_mode_) restore_terminal();
+  remove_restore_handlers();
+}
+
+void TerminalConsole::write(std::string_view text) {
+  pending_.append(text);
+  const std::size_t line_break = text.rfind('\n');
+  if (line_break == std::string_view::npos) {
+    line_tail_.append(text);
+  } else {
+    line_tail_.assign(text.substr(line_break + 1));
+  }
+  if (pending_.size() >= kFlushThreshold) flush();
+}
+
+void TerminalConsole::emit(std::string_view control) {
+  pending_.append(control);  // same stream as the text, so order holds
+}
+
+void TerminalConsole::flush() {
+  std::size_t done = 0;
+  while (done < pending_.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, pending_.data() + done, pending_.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (!(n < 0 && errno == EINTR)) {
+      break;  // output is gone; nothing more can be shown
+    }
+  }
+  pending_.clear();
+}
+
+void TerminalConsole::clear_screen() {
+  if (!escapes_) return;
+  emit(kClearScreen);
+  line_tail_.clear();
+}
+
+void TerminalConsole::set_colours(std::string_view code) {
+  if (!escapes_) return;
+  if (!colours_changed_) {
+    colours_changed_ = true;
+    set_restore_text(restore_, {});
+  }
+  if (method_ == ColourMethod::Untested || method_ == ColourMethod::Dynamic) {
+    emit(dynamic_colours(code));
+    if (method_ == ColourMethod::Untested) {
+      method_ = !key_mode_ || probe_dynamic_colours() ? ColourMethod::Dynamic : ColourMethod::Sgr;
+    }
+  }
+  std::string colours;
+  switch (method_) {
+    case ColourMethod::LinuxPalette:
+      colours = linux_palette_colours(code);
+      break;
+    case ColourMethod::Sgr:
+      colours = sgr_colours(code);
+      break;
+    default:
+      colours = dynamic_colours(code);
+      break;
+  }
+  if (method_ != ColourMethod::Dynamic) emit(colours);
+  set_restore_text(restore_, colours);
+}
+
+// Asks the terminal whether it knows the window's background colour: one
+// that ignores the dynamic colours does not answer that question.
+bool TerminalConsole::probe_dynamic_colours() {
+  emit(kColourQuery);
+  flush();
+  termios quiet = saved_;
+  quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  quiet.c_cc[VMIN] = 0;
+  quiet.c_cc[VTIME] = 0;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+
+  std::string replies;
+  ProbeReply verdict = ProbeReply::Incomplete;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kProbeReplyMs);
+  while (verdict == ProbeReply::Incomplete && replies.size() < 4096) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+    if (left <= 0 || !input_within(static_cast<int>(left))) break;
+    char chunk[256];
+    const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    if (got <= 0) break;
+    replies.append(chunk, static_cast<std::size_t>(got));
+    verdict = classify_probe_reply(replies);
+  }
+  // A late reply must never reach the next answer.
+  ::poll(nullptr, 0, kProbeGraceMs);
+  ::tcflush(STDIN_FILENO, TCIFLUSH);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+  // No answer at all (the terminal may simply be slow): keep the dynamic colours.
+  return verdict != ProbeReply::NoDynamicColours;
+}
+
+std::string TerminalConsole::read_line() {
+  if (editing_) return read_edited_line();
+  flush();
+  std::optional<std::string> line = reader_.next();
+  if (!line) throw EndOfInput{};
+  line_tail_.clear();
+  return std::move(*line);
+}
+
+std::string TerminalConsole::read_edited_line() {
+#ifdef SPIRALETTO_HAVE_LIBEDIT
+  // The editor assumes its line starts at column 0: go back there and let it
+  // write the text already on this line again, as its prompt.  The bell has
+  // rung already and must not ring again at every redraw.
+  std::string prompt;
+  for (char c : line_tail_) {
+    if (c != '\a') prompt += c;
+  }
+  emit("\r");
+  flush();
+  char* line = ::readline(prompt.c_str());
+  line_tail_.clear();
+  if (line == nullptr) throw EndOfInput{};
+  std::string text(line);
+  std::free(line);
+  return text;
+#else
+  return {};
+#endif
+}
+
+void TerminalConsole::pause() {
+  write(kPausePrompt);
+  flush();
+  if (key_mode_) {
+    wait_for_key();
+  } else if (!reader_.next()) {
+    throw EndOfInput{};
+  }
+  write("\n");
+}
+
+// One key, without Enter and without echo; Ctrl-C still interrupts.  The rest
+// of the key's bytes (an arrow sends several) are read too, so that none of
+// them reaches the next answer.
+void TerminalConsole::wait_for_key() {
+  termios before{};
+  ::tcgetattr(STDIN_FILENO, &before);
+  termios key = before;
+  key.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  key.c_lflag |= ISIG;
+  key.c_cc[VMIN] = 1;
+  key.c_cc[VTIME] = 0;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &key);
+  char byte = 0;
+  ssize_t got = 0;
+  do {
+    got = ::read(STDIN_FILENO, &byte, 1);
+  } while (got < 0 && errno == EINTR);
+  if (got == 1) {
+    for (int tail = 0; tail < 64 && input_within(kKeyTailWaitMs); ++tail) {
+      if (::read(STDIN_FILENO, &byte, 1) != 1) break;
+    }
+  }
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
+  if (got != 1) throw EndOfInput{};
+}
+
+}  // namespace
+
+std::unique_ptr<Console> open_terminal_console() { return std::make_unique<TerminalConsole>(); }
 
 }  // namespace spiraletto

@@ -1,8 +1,123 @@
 #include "game/game_screen.h"
 
+#include <string>
+
 namespace spiraletto {
 
-// Placeholder until the game screen exists.
-void draw_game_screen(Console&, GameState&, const Board&) {}
+namespace {
+
+constexpr int kDictionaryBonus = 50;
+constexpr int kZigzagScreenTurn = 9;  // the screen right after the zigzag bonus
+
+// One six-character cell: a letter in play shows its Position after it, a
+// letter of the computer's last word as many X as the Position has digits.
+void append_cell(std::string& out, char cell, Position p) {
+  const int digits = p < 10 ? 1 : p < 100 ? 2 : 3;
+  if (is_upper_letter(cell)) {
+    const std::string number = std::to_string(p);
+    out += cell;
+    out += ' ';
+    out += std::string(static_cast<std::size_t>(digits) - number.size(), ' ');
+    out += number;
+  } else if (cell >= 'a' && cell <= 'z') {
+    out += cell;
+    out += ' ';
+    out += std::string(static_cast<std::size_t>(digits), 'X');
+  } else {
+    out += "      ";
+    return;
+  }
+  out += std::string(static_cast<std::size_t>(4 - digits), ' ');
+}
+
+void append_board(std::string& out, const Board& board) {
+  for (int row = 0; row < kBoardSide; ++row) {
+    out += ' ';
+    for (int column = 0; column < kBoardSide; ++column) {
+      const Position p = row * kBoardSide + column;
+      append_cell(out, board.cells[static_cast<std::size_t>(p)], p);
+    }
+    out += '\n';
+  }
+}
+
+void append_score_line(std::string& out, const GameState& game, int letters_on_board) {
+  const bool bonus_cells = game.level == kLevelCount;
+  out +=
+      " PUNTEGGI: " + game.player.last_move + " (" + std::to_string(game.player.move_points) + ") ";
+  if (bonus_cells) out += "(+" + std::to_string(game.player.position_bonus_count) + " BONUS) ";
+  out += game.computer.last_move + " (" + std::to_string(game.computer.move_points) + ")";
+  if (bonus_cells) out += " (+" + std::to_string(game.computer.position_bonus_count) + " BONUS) ";
+  out += " GIOCATORE> " + std::to_string(game.player.total);
+  out += "  COMPUTER> " + std::to_string(game.computer.total);
+  out += " LIVELLO: (" + std::string(game.level_record().name) + ")";
+  out += game.calibration ? "@" : "st";
+  out += " >LETTERE NEL TABELLONE: " + std::to_string(letters_on_board);
+}
+
+// Slots 0 to T - 1, T the turn counter, each followed by a blank.
+void append_history(std::string& out, const WordHistory& history, int turn_counter) {
+  for (int slot = 0; slot < turn_counter && slot < kHistorySlots; ++slot) {
+    out += slot_text(history[static_cast<std::size_t>(slot)]);
+    out += ' ';
+  }
+}
+
+void append_announcements(std::string& out, const GameState& game) {
+  if (game.turn_counter == kZigzagScreenTurn) {
+    if (game.player.zigzag_bonus > 0) {
+      out += " --> il Giocatore vince un Bonus Zigzag di " +
+             std::to_string(game.player.zigzag_bonus) + " pt";
+    } else if (game.computer.zigzag_bonus > 0) {
+      out += " --> il Computer vince un Bonus Zigzag di " +
+             std::to_string(game.computer.zigzag_bonus) + " pt";
+    } else {
+      out += " --> PAREGGIO! I giocatori non ricevono il Bonus Zigzag.";
+    }
+    return;
+  }
+  if (game.computer.dictionary_bonus == kDictionaryBonus) {
+    out += " --> il Computer riceve il Bonus Dizionario!";
+  }
+  if (game.player.dictionary_bonus == kDictionaryBonus) {
+    out += " --> il Giocatore riceve il Bonus Dizionario!";
+  }
+}
+
+}  // namespace
+
+void draw_game_screen(Console& console, GameState& game, const Board& board) {
+  game.letters_on_board = count_board_letters(board);
+  game.board_vowels = count_board_vowels(board);
+  game.board_consonants = game.letters_on_board - game.board_vowels;
+
+  std::string out;
+  out.reserve(6000);
+  out += std::string(70, ' ') + "SPIRALETTO\n\n";
+  append_board(out, board);
+  out += '\n';
+  append_score_line(out, game, game.letters_on_board);
+  out += "\n PAROLE DEL GIOCATORE: ";
+  append_history(out, game.player.history, game.turn_counter);
+  out += "\n PAROLE DEL COMPUTER: ";
+  append_history(out, game.computer.history, game.turn_counter);
+  out += "\n [n. Vocali nel tabellone: " + std::to_string(game.board_vowels) +
+         "] [n. Consonanti nel tabellone: " + std::to_string(game.board_consonants) + "]";
+  if (game.level == kLevelCount) {
+    out += " [n. Bonus rimasti: " + std::to_string(count_bonus_cells(board)) + "]";
+  }
+  append_announcements(out, game);
+  out += "\n\n TURNO DI GIOCO: " + std::to_string(game.screen_turn()) +
+         " >Inserire IN MAIUSCOLE ogni parola del gioco!!! " +
+         ">Solo una C maiuscola per cancellare la parola del computer dal tabellone.";
+  out +=
+      "\n Altrimenti UNA SCELTA IN MINUSCOLE: t, passo, aiuto, nuovo, u (t=TARATURA, "
+      "u=USCITA)";
+  out += "  [n. Zigzag del Giocatore: " + std::to_string(game.player.zigzag_count) + "]";
+  out += "  [n. Zigzag del Computer: " + std::to_string(game.computer.zigzag_count) + "]";
+
+  console.clear_screen();
+  console.write(out);
+}
 
 }  // namespace spiraletto

@@ -1,0 +1,77 @@
+// The pieces of terminal mode that need no terminal to be checked: the
+// control sequences, the plain line reader over a file descriptor, and the
+// process-wide restore that signal handlers perform.
+#pragma once
+
+#include <termios.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace spiraletto::terminal {
+
+// Clears the window and homes the cursor.
+inline constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
+// Puts back the terminal's own default colours and plain attributes.
+inline constexpr std::string_view kRestoreColours = "\x1b[0m\x1b]110\x1b\\\x1b]111\x1b\\";
+// The same on the Linux console, whose palette was changed instead.
+inline constexpr std::string_view kRestoreLinuxPalette = "\x1b[0m\x1b]R";
+// Asks for the window's background, then for the device attributes that
+// every terminal answers, so that the end of the replies is known.
+inline constexpr std::string_view kColourQuery = "\x1b]11;?\x1b\\\x1b[c";
+
+// "#RRGGBB" of a palette digit 0-9, A-F (lower case accepted); black for
+// anything else.
+std::string_view palette_rgb(char digit);
+
+// The window's default background and text colour for a code such as "0B":
+// OSC 11, OSC 10, then ESC[0m.
+std::string dynamic_colours(std::string_view code);
+// The fallback where dynamic colours are ignored: SGR for the text written
+// from now on, e.g. "\x1b[0;44;93m" for "1E".
+std::string sgr_colours(std::string_view code);
+// The Linux console: palette entries 0 (default background) and 7 (default
+// text) redefined, which recolours the whole screen at once.
+std::string linux_palette_colours(std::string_view code);
+
+// Whether control sequences may be written: standard output is a terminal
+// and TERM is set, not empty and not "dumb".
+bool escapes_wanted(bool stdout_is_terminal, const char* term);
+
+// What the replies to kColourQuery say, once the device attributes have come.
+enum class ProbeReply { Incomplete, DynamicColours, NoDynamicColours };
+ProbeReply classify_probe_reply(std::string_view replies);
+
+// Reads lines from a file descriptor: a line ends at "\n", a "\r" right
+// before it belongs to the line end, a last line without "\n" still counts,
+// bytes pass unchanged.  Reads no further than it must to find a line end.
+class FdLineReader {
+ public:
+  explicit FdLineReader(int fd) : fd_(fd) {}
+  // The next line, or nullopt once the input has ended.
+  std::optional<std::string> next();
+
+ private:
+  int fd_;
+  std::string buffer_;
+  bool ended_ = false;
+};
+
+// ---- restoring the terminal on every way out -------------------------------
+// One process-wide record, because signal handlers can reach nothing else.
+// The handlers use only write, tcgetattr and tcsetattr on it, then re-raise.
+
+// Installs handlers for SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGTSTP (a signal
+// ignored at start-up stays ignored).  `saved` is the termios of standard
+// input to put back, or null when standard input is not a terminal.
+void install_restore_handlers(const termios* saved);
+// Puts the previous handlers back.
+void remove_restore_handlers();
+// What restoring writes to standard output (empty: nothing), and what a
+// resume after Ctrl-Z writes to put the game's colours back.
+void set_restore_text(std::string_view restore, std::string_view resume_colours);
+// Restores now, as a handler would (used on the normal way out).
+void restore_terminal();
+
+}  // namespace spiraletto::terminal
