@@ -1,5 +1,6 @@
 #include <ctime>
 #include <optional>
+#include <string>
 
 #include "computer/computer.h"
 #include "console/screens.h"
@@ -22,6 +23,9 @@ struct Game {
 
 enum class GameEnd { Quit, Abandoned, Over };
 
+// A game has at most sixteen turns: the screen of counter 17 ends it.
+constexpr int kLastTurn = 16;
+
 // A new Board (seeded before the menus), the colour menu and the main menu,
 // then a fresh GameState.  nullopt when the main menu's exit was chosen.
 std::optional<Game> start_game(Console& console, Random& rng, const SeedSource& seed_source) {
@@ -34,11 +38,43 @@ std::optional<Game> start_game(Console& console, Random& rng, const SeedSource& 
   return game;
 }
 
-// TODO(game loop): end checks and their lines.
-bool check_game_end(Console&, const GameState&) { return false; }
+// After every game screen, in order: both sides passed, the Board emptied,
+// the sixteenth turn played.  Writes why the game is over, under the screen.
+bool check_game_end(Console& console, const GameState& game) {
+  if (game.player.last_move == kPass && game.computer.last_move == kPass) {
+    console.write("\n\n FINE PARTITA, ENTRAMBI I GIOCATORI HANNO CHIESTO PASSO!");
+    return true;
+  }
+  if (game.letters_on_board == 0) {
+    console.write("\n\n FINE PARTITA PER ESAURIMENTO LETTERE NEL TABELLONE!");
+    if (game.board_emptied_by == BoardEmptiedBy::Player) {
+      console.write("\n IL GIOCATORE HA RICEVUTO IL BONUS ZERO LETTERE DI 100 PUNTI!");
+    } else if (game.board_emptied_by == BoardEmptiedBy::Computer) {
+      console.write("\n IL COMPUTER HA RICEVUTO IL BONUS ZERO LETTERE DI 100 PUNTI!");
+    }
+    return true;
+  }
+  if (game.turn_counter >= kLastTurn + 1) {
+    console.write("\n\n ATTENZIONE! Non si puo' giocare piu' di 16 turni.");
+    console.write("\n Si consiglia al giocatore di usare in media parole piu' lunghe!");
+    return true;
+  }
+  return false;
+}
 
-// TODO(game loop): the result and the question to play again.
-bool finish_game(Console& console, const GameState&) {
+// The result, then the question to play again.  Gives true for exactly "S"
+// or "s"; any other answer writes "\n" and the program ends.
+bool finish_game(Console& console, const GameState& game) {
+  if (game.player.total == game.computer.total) {
+    console.write("\n\n GIOCATORE E COMPUTER HANNO PAREGGIATO!");
+  } else if (game.player.total > game.computer.total) {
+    console.write("\n\n HA VINTO IL GIOCATORE!");
+  } else {
+    console.write("\n\n HA VINTO IL COMPUTER!");
+  }
+  console.write("\n\n VUOI GIOCARE DI NUOVO?\a (S/N) ");
+  const std::string answer = console.read_line();
+  if (answer == "S" || answer == "s") return true;
   console.write("\n");
   return false;
 }

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "console/console.h"
 #include "game/board.h"
@@ -14,15 +17,38 @@ namespace spiraletto {
 enum class PlayerTurnResult { Quit, NewGame, Repeat, Committed, GameOver };
 
 // One prompt and its reaction.  Quit: "\n" has been written and the program
-// ends.  Repeat: the screen is drawn again.  Committed: a word or pass was
-// committed and the computer's turn follows.  GameOver: five passes exhausted.
+// ends.  NewGame: the game is abandoned.  Repeat: the screen is drawn again
+// (after a choice, an empty line or a rejected word; a rejection's message,
+// "\n " and a pause have been written).  Committed: a word or pass was
+// committed (the player's last move, the computer's marks cleared, the
+// thinking message, the WordHistory slot) and the computer's turn follows.
+// GameOver: a move typed after five passes; its message has been written.
+// Reads the counts of the last game screen (letters, vowels, consonants).
 PlayerTurnResult player_turn(Console& console, GameState& game, Board& board,
                              LetterInventory& inventory);
 
+// The word checks that come before the Dictionary step, in their order: lower
+// case, length, letters left, already played.  Gives the first failure's
+// message, or nullopt when `word` passes them all.
+std::optional<std::string> word_check_failure(const GameState& game, std::string_view word);
+
 struct AcceptedPositions {
-  PositionList positions;        // one per letter, in word order
-  int position_bonus_count = 0;  // level 8 only
+  PositionList positions;        // one per letter, in word order, all different
+  int position_bonus_count = 0;  // level 8 only; 0 to 5
 };
+
+// The tokens of a position line: maximal runs of characters other than the
+// blank, in line order.  Only the blank separates; empty tokens are dropped.
+std::vector<std::string_view> split_position_line(std::string_view line);
+
+// Checks a position line against the word and the Board, in the order of the
+// checks: count of tokens, each token in turn (length, digits, range, the
+// letter in its cell), repeats, and at level 8 the five bonus Positions.
+// Gives the accepted Positions or the first failure's message.
+// REQUIRES: 2 <= word.size() <= 10.
+std::variant<AcceptedPositions, std::string> check_position_line(std::string_view line,
+                                                                 std::string_view word,
+                                                                 const Board& board, int level);
 
 // Shows `word` over the input columns, reads the position line and checks it.
 // On a rejection its message has been written and nullopt is given; nothing

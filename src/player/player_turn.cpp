@@ -1,14 +1,191 @@
+// The player's turn: one prompt, one line, and its reaction.
+
+#include <algorithm>
+
+#include "console/screens.h"
 #include "player/player.h"
+#include "scoring/scoring.h"
 
 namespace spiraletto {
 
-// Placeholders until the player's turn exists.
-PlayerTurnResult player_turn(Console& console, GameState&, Board&, LetterInventory&) {
-  console.write("\n");
-  return PlayerTurnResult::Quit;
+namespace {
+
+constexpr std::string_view kPrompt = "\n QUALE PAROLA VUOI INSERIRE? ";
+
+constexpr std::string_view kCalibrationActive =
+    "\n ATTENZIONE! LA TARATURA E' GIA' ATTIVA, VEDI IL SIMBOLO @ ACCANTO AL LIVELLO!";
+constexpr std::string_view kCalibrationTurn =
+    "\n ATTENZIONE! LA TARATURA PUO' ESSERE EFFETTUATA SOLO PER TURNO=0, PROSEGUI NEL GIOCO "
+    "OPPURE INSERISCI: nuovo!";
+constexpr std::string_view kCalibrationLevels =
+    "\n ATTENZIONE! LA FUNZIONE DI TARATURA E' DISPONIBILE SOLO DAL LIVELLO MEDIO AL LIVELLO "
+    "ARDUO!";
+
+constexpr std::string_view kBothPassed =
+    "\n\n FINE PARTITA, ENTRAMBI I GIOCATORI HANNO CHIESTO PASSO!";
+constexpr std::string_view kFivePasses = "\n IL GIOCATORE NON PUO' CHIEDERE PIU' DI 5 PASSI!";
+constexpr int kMaxPasses = 5;
+
+constexpr std::string_view kLowerCase =
+    "\n ERRORE! LA PAROLA INSERITA CONTIENE LETTERE MINUSCOLE, RIPETI!";
+constexpr std::string_view kLength =
+    "\n ERRORE! LA PAROLA INSERITA DEVE ESSERE LUNGA MIN. 2 E MAX. 10 CARATTERI, RIPETI!";
+constexpr std::string_view kAlreadyPlayed =
+    "\n ERRORE! QUESTA PAROLA E' GIA' STATA USATA IN PRECEDENZA, INSERISCINE UN'ALTRA.";
+
+constexpr std::string_view kKnownWord = "\n BENE, CONOSCO LA PAROLA: ";
+
+constexpr int kFirstCalibrationLevel = 4;
+constexpr int kLastCalibrationLevel = 7;
+
+// Whether the word was a move of either side in an earlier turn: the player's
+// slots first, then the computer's, over the turns before this one.
+bool already_played(const GameState& game, std::string_view word) {
+  const auto earlier = static_cast<std::size_t>(std::max(game.screen_turn(), 0));
+  for (const SideState* side : {&game.player, &game.computer}) {
+    for (std::size_t slot = 0; slot < earlier; ++slot) {
+      if (slot_text(side->history[slot]) == word) return true;
+    }
+  }
+  return false;
 }
-std::optional<AcceptedPositions> read_positions(Console&, std::string_view, const Board&, int) {
+
+// Every rejected entry and every calibration warning ends the same way: its
+// message, a pause, and the turn again from a fresh screen.
+PlayerTurnResult reject(Console& console, std::string_view message) {
+  console.write(message);
+  console.write("\n ");
+  console.pause();
+  return PlayerTurnResult::Repeat;
+}
+
+// A word of at least one letter, as opposed to a pass or the empty entry.
+bool is_word_move(std::string_view move) { return !move.empty() && move != kPass; }
+
+// The computer's lower-case marks are cleared only when there are some: from
+// the second turn on, after a word of the computer.
+void clear_marks_if_any(const GameState& game, Board& board) {
+  if (game.screen_turn() > 0 && is_word_move(game.computer.last_move)) {
+    clear_computer_marks(board, game.computer_word_positions.view());
+  }
+}
+
+PlayerTurnResult choose_calibration(Console& console, GameState& game) {
+  const bool level_allows =
+      game.level >= kFirstCalibrationLevel && game.level <= kLastCalibrationLevel;
+  if (!level_allows) return reject(console, kCalibrationLevels);
+  if (game.calibration) return reject(console, kCalibrationActive);
+  if (game.screen_turn() > 0) return reject(console, kCalibrationTurn);
+  game.calibration = true;
+  return PlayerTurnResult::Repeat;
+}
+
+// The move becomes the player's last move and is recorded; the computer's
+// marks go before the computer plays again.
+PlayerTurnResult commit(Console& console, GameState& game, Board& board, std::string_view move) {
+  game.player.last_move = std::string(move);
+  clear_marks_if_any(game, board);
+  console.write("\n ");
+  console.write(kThinkingMessage);
+  set_slot(game.player.history[static_cast<std::size_t>(game.turn_counter - 1)], move);
+  return PlayerTurnResult::Committed;
+}
+
+// The Dictionary step: a known word is announced; an unknown one is played
+// only when the player confirms it with exactly "S" or "s".
+bool accept_word(Console& console, std::string_view word) {
+  if (dictionary_find(word)) {
+    console.write(kKnownWord);
+    console.write(word);
+    return true;
+  }
+  console.write(" ATTENZIONE! Non conosco la parola: ");
+  console.write(word);
+  console.write(
+      " -->Verifica che sia nel vocabolario d'italiano e segua le regole del gioco.\a"
+      " LA CONFERMI? (S/N) ");
+  const std::string answer = console.read_line();
+  return answer == "S" || answer == "s";
+}
+
+PlayerTurnResult play_word(Console& console, GameState& game, Board& board,
+                           LetterInventory& inventory, std::string_view word) {
+  if (const auto failure = word_check_failure(game, word)) return reject(console, *failure);
+  if (!accept_word(console, word)) return PlayerTurnResult::Repeat;
+  const std::optional<AcceptedPositions> accepted =
+      read_positions(console, word, board, game.level);
+  if (!accepted) {
+    console.write("\n ");
+    console.pause();
+    return PlayerTurnResult::Repeat;
+  }
+  const auto positions = accepted->positions.view();
+  score_player_move(game, word, positions);
+  take_player_word(game, board, inventory, word, positions);
+  return commit(console, game, board, word);
+}
+
+// A pass or a word, in the order of the rules: a pass zeroes the move's
+// points first; a pass right after the computer's pass ends the game even
+// after five passes; after five passes any move ends it.
+PlayerTurnResult play_move(Console& console, GameState& game, Board& board,
+                           LetterInventory& inventory, std::string_view line) {
+  const bool pass = line == kPass;
+  if (pass) {
+    game.player.move_points = 0;
+    game.player.position_bonus_count = 0;
+    if (game.computer.last_move == kPass) {
+      console.write(kBothPassed);
+      return commit(console, game, board, line);
+    }
+  }
+  if (game.pass_count >= kMaxPasses) {
+    console.write(kFivePasses);
+    return PlayerTurnResult::GameOver;
+  }
+  if (pass) {
+    ++game.pass_count;
+    return commit(console, game, board, line);
+  }
+  return play_word(console, game, board, inventory, line);
+}
+
+}  // namespace
+
+std::optional<std::string> word_check_failure(const GameState& game, std::string_view word) {
+  if (std::any_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+    return std::string(kLowerCase);
+  }
+  const auto length = static_cast<int>(word.size());
+  if (length < kMinWordLength || length > kMaxWordLength) return std::string(kLength);
+  if (length > game.letters_left) {
+    return "\n ERRORE! PUOI INSERIRE UNA PAROLA SOLO FINO A " + std::to_string(game.letters_left) +
+           " LETTERE, RIPETI!";
+  }
+  if (already_played(game, word)) return std::string(kAlreadyPlayed);
   return std::nullopt;
+}
+
+PlayerTurnResult player_turn(Console& console, GameState& game, Board& board,
+                             LetterInventory& inventory) {
+  console.write(kPrompt);
+  const std::string line = console.read_line();
+  if (line == "u") {
+    console.write("\n");
+    return PlayerTurnResult::Quit;
+  }
+  if (line.empty()) return PlayerTurnResult::Repeat;
+  if (line == "C") {
+    clear_marks_if_any(game, board);
+    return PlayerTurnResult::Repeat;
+  }
+  if (line == "t") return choose_calibration(console, game);
+  if (line == "nuovo") return PlayerTurnResult::NewGame;
+  if (line == "aiuto") {
+    show_help_pages(console);
+    return PlayerTurnResult::Repeat;
+  }
+  return play_move(console, game, board, inventory, line);
 }
 
 }  // namespace spiraletto

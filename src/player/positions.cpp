@@ -1,0 +1,126 @@
+// The position line: the word shown over its input columns, the tokens, and
+// their checks against the word and the Board.
+
+#include <algorithm>
+#include <cstddef>
+
+#include "player/player.h"
+#include "scoring/scoring.h"
+
+namespace spiraletto {
+
+namespace {
+
+// Both headings are 64 characters after their line break, so each letter of
+// the word stands right above the column where its number is typed.
+constexpr std::string_view kMatchHeading =
+    "\n COMBACIA OGNI LETTERA CON UNA POSIZIONE:                       ";
+constexpr std::string_view kInputHeading =
+    "\n INSERISCI UNA SERIE DI POSIZIONI NUMERICHE SEPARATE DA SPAZI:  ";
+static_assert(kMatchHeading.size() == 65 && kInputHeading.size() == 65);
+
+constexpr std::string_view kTooBig =
+    "\n ERRORE! HAI INSERITO UNA POSIZIONE PIU' GRANDE DI 624, RIPETI!";
+constexpr std::string_view kBadNumber =
+    "\n ERRORE NEL NUMERO DI POSIZIONE DI ALMENO UNA LETTERA, RIPETI!";
+constexpr std::string_view kTooManyBonuses =
+    "\n ERRORE! HAI RACCOLTO PIU' DI 5 BONUS DA 10 PUNTI, RIPETI!";
+constexpr int kMaxTokenLength = 3;
+constexpr int kMaxPositionBonuses = 5;
+constexpr int kBonusLevel = 8;
+
+std::string count_message(std::string_view which, std::size_t letters) {
+  return "\n ERRORE! HAI INSERITO " + std::string(which) + " POSIZIONI DI " +
+         std::to_string(letters) + " , RIPETI!";
+}
+
+bool all_digits(std::string_view token) {
+  return std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether the cell holds exactly this letter in play: an empty cell and a
+// lower-case mark of the computer match nothing.
+bool cell_holds(const Board& board, Position p, char letter) {
+  const char cell = board.cells[static_cast<std::size_t>(p)];
+  return is_upper_letter(cell) && cell == letter;
+}
+
+// The Position named by the repeat message: scanning from the first value to
+// the second-last, each value with a later equal replaces the one named before.
+std::optional<Position> named_repeat(std::span<const Position> positions) {
+  std::optional<Position> named;
+  for (std::size_t i = 0; i + 1 < positions.size(); ++i) {
+    if (std::find(positions.begin() + static_cast<std::ptrdiff_t>(i) + 1, positions.end(),
+                  positions[i]) != positions.end()) {
+      named = positions[i];
+    }
+  }
+  return named;
+}
+
+}  // namespace
+
+std::vector<std::string_view> split_position_line(std::string_view line) {
+  std::vector<std::string_view> tokens;
+  std::size_t start = 0;
+  while (start < line.size()) {
+    if (line[start] == ' ') {
+      ++start;
+      continue;
+    }
+    const std::size_t end = std::min(line.find(' ', start), line.size());
+    tokens.push_back(line.substr(start, end - start));
+    start = end;
+  }
+  return tokens;
+}
+
+std::variant<AcceptedPositions, std::string> check_position_line(std::string_view line,
+                                                                 std::string_view word,
+                                                                 const Board& board, int level) {
+  const std::vector<std::string_view> tokens = split_position_line(line);
+  if (tokens.size() < word.size()) return count_message("MENO", word.size());
+  if (tokens.size() > word.size()) return count_message("PIU'", word.size());
+
+  AcceptedPositions accepted;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const std::string_view token = tokens[i];
+    if (token.size() > kMaxTokenLength) return std::string(kTooBig);
+    if (!all_digits(token)) return std::string(kBadNumber);
+    const Position p = std::stoi(std::string(token));
+    if (p >= kBoardCells) return std::string(kTooBig);
+    if (!cell_holds(board, p, word[i])) return std::string(kBadNumber);
+    accepted.positions.push_back(p);
+  }
+
+  if (const std::optional<Position> repeated = named_repeat(accepted.positions.view())) {
+    return "\n ERRORE! HAI INSERITO LA POSIZIONE " + std::to_string(*repeated) +
+           " PER ALMENO DUE VOLTE, RIPETI!";
+  }
+
+  if (level == kBonusLevel) {
+    accepted.position_bonus_count = position_bonus_count(accepted.positions.view());
+    if (accepted.position_bonus_count > kMaxPositionBonuses) return std::string(kTooManyBonuses);
+  }
+  return accepted;
+}
+
+std::optional<AcceptedPositions> read_positions(Console& console, std::string_view word,
+                                                const Board& board, int level) {
+  console.write(kMatchHeading);
+  for (const char letter : word) {
+    console.write(std::string_view(&letter, 1));
+    console.write("   ");
+  }
+  console.write(kInputHeading);
+  const std::string line = console.read_line();
+
+  auto checked = check_position_line(line, word, board, level);
+  if (auto* message = std::get_if<std::string>(&checked)) {
+    console.write(*message);
+    return std::nullopt;
+  }
+  return std::get<AcceptedPositions>(std::move(checked));
+}
+
+}  // namespace spiraletto
