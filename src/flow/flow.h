@@ -3,8 +3,11 @@
 
 #include <ctime>
 #include <functional>
+#include <optional>
 
 #include "console/console.h"
+#include "game/board.h"
+#include "game/game_state.h"
 #include "game/random.h"
 
 namespace spiraletto {
@@ -14,6 +17,34 @@ using SeedSource = std::function<unsigned()>;
 
 // The seed of a Board filled now.
 unsigned clock_seed();
+
+// One game being played: the loop owns all of it; nothing outlives the game.
+struct Game {
+  GameState state;
+  Board board;
+  LetterInventory inventory;
+};
+
+enum class GameEnd { Quit, Abandoned, Over };
+
+// A new Board (filled and seeded from `seed_source` before any menu), the
+// colour menu and the main menu, then a fresh GameState for the chosen level.
+// nullopt when the main menu's exit was chosen.
+std::optional<Game> start_game(Console& console, Random& rng, const SeedSource& seed_source);
+
+// The turns of one game: screen, end checks, the player's turn, the
+// computer's turn, until the game is over, abandoned ("nuovo") or the
+// program quit ("u").
+GameEnd play_game(Console& console, Random& rng, Game& game);
+
+// Right after a game screen, in order: both sides passed, the Board emptied
+// (with the emptying side's zero-letters line), the sixteenth turn played.
+// Writes why the game is over under the screen and gives true; else false.
+bool check_game_end(Console& console, const GameState& game);
+
+// Writes the result and asks whether to play again.  Gives true for exactly
+// "S" or "s"; any other answer writes "\n" and gives false.
+bool finish_game(Console& console, const GameState& game);
 
 // From after the intro screen to the end of the program: plays games one
 // after another.  Returns the exit status (always 0).  End of input ends it

@@ -14,17 +14,10 @@ namespace spiraletto {
 
 namespace {
 
-// One game being played: the loop owns all of it; nothing outlives the game.
-struct Game {
-  GameState state;
-  Board board;
-  LetterInventory inventory;
-};
-
-enum class GameEnd { Quit, Abandoned, Over };
-
 // A game has at most sixteen turns: the screen of counter 17 ends it.
 constexpr int kLastTurn = 16;
+
+}  // namespace
 
 // A new Board (seeded before the menus), the colour menu and the main menu,
 // then a fresh GameState.  nullopt when the main menu's exit was chosen.
@@ -98,8 +91,6 @@ GameEnd play_game(Console& console, Random& rng, Game& game) {
     }
   }
 }
-
-}  // namespace
 
 unsigned clock_seed() { return static_cast<unsigned>(std::time(nullptr)); }
 
