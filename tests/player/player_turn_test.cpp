@@ -231,9 +231,9 @@ TEST_F(PlayerTurnTest, AfterFivePassesAnyMoveEndsTheGameButChoicesDoNot) {
   }
   EXPECT_EQ(t.game().player.move_points, 0);  // the pass zeroed them first
   EXPECT_EQ(t.game().player.last_move, "");
-  for (const std::string choice : {"C", "", "aiuto"}) {
-    EXPECT_EQ(play({choice}), PlayerTurnResult::Repeat);
-  }
+  for (const std::string choice : {"C", ""}) EXPECT_EQ(play({choice}), PlayerTurnResult::Repeat);
+  EXPECT_EQ(play({"aiuto", "", "", ""}), PlayerTurnResult::Repeat);  // a key for each page
+  EXPECT_EQ(t.console().answers_left(), 0u);
 }
 
 TEST_F(PlayerTurnTest, TheComputersMarksAreClearedByCAndByACommit) {
