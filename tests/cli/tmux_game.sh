@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The game on a real terminal, inside a private tmux server: the menus by
+# single keys and lines, a word found on the drawn Board, its positions typed
+# with a correction made by the arrow keys (line editing), the computer's
+# answer on the next screen, then "u" and exit status 0.
+set -u
+bin=$(realpath "$1")
+command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
+if ! ldd "$bin" 2>/dev/null | grep -q libedit; then
+  echo "SKIP: the program was built without line editing (libedit)"
+  exit 77
+fi
+
+server=spiraletto_game_$$
+tm() { tmux -L "$server" "$@"; }
+trap 'tm kill-server 2>/dev/null' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- the pane:" >&2
+  tm capture-pane -p -J -t game 2>/dev/null | cat -v >&2
+  exit 1
+}
+
+# The program starts only once the test is listening.
+tm -f /dev/null new-session -d -s game -x 200 -y 50 \
+  "tmux -L $server wait-for go; TERM=xterm-256color exec '$bin'"
+tm set-option -t game remain-on-exit on
+tm wait-for -S go
+
+pane() { tm capture-pane -p -J -t game; }
+# Polls the pane until it shows the text; gives up after 60 s.
+wait_for() {
+  local deadline=$((SECONDS + 60))
+  while ((SECONDS < deadline)); do
+    pane | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "never shown: $1"
+}
+type_line() {
+  tm send-keys -t game -l -- "$1"
+  tm send-keys -t game Enter
+}
+
+wait_for "Press any key to continue"
+tm send-keys -t game Space
+wait_for "SCEGLI TRA LE OPZIONI SOPRA ELENCATE:"
+type_line 3
+wait_for "LA CONFERMI? (s/n)"
+type_line s
+wait_for "Premi un tasto per continuare..."
+tm send-keys -t game Space
+wait_for "SCEGLI L'OPZIONE O IL LIVELLO CHE PREFERISCI:"
+type_line 5
+wait_for "QUALE PAROLA VUOI INSERIRE?"
+
+# The Board: the 25 lines under the title's empty line.
+mapfile -t lines < <(pane)
+title=-1
+for i in "${!lines[@]}"; do
+  [[ ${lines[i]} == *"SPIRALETTO" && ${lines[i]} != *@* ]] && { title=$i; break; }
+done
+((title >= 0)) || fail "no title on the game screen"
+declare -A cells=()
+for ((r = 0; r < 25; r++)); do
+  row=${lines[title + 2 + r]-}
+  for ((c = 0; c < 25; c++)); do
+    cell=${row:1+6*c:6}
+    letter=${cell:0:1}
+    [[ $letter == [A-Z] ]] || continue
+    number=${cell:2}
+    cells[$letter]+="${number// /} "
+  done
+done
+word= first_position= second_position=
+for candidate in DO RE MI FA LA SI TE DI; do
+  read -r -a first <<<"${cells[${candidate:0:1}]-}"
+  read -r -a second <<<"${cells[${candidate:1:1}]-}"
+  ((${#first[@]} && ${#second[@]})) || continue
+  word=$candidate first_position=${first[0]} second_position=${second[0]}
+  break
+done
+[[ -n $word ]] || fail "no two-letter word on the Board"
+
+type_line "$word"
+wait_for "INSERISCI UNA SERIE DI POSIZIONI NUMERICHE SEPARATE DA SPAZI:"
+# The second Position first, then back to the line's start by arrows to put
+# the first one before it.
+tail=" $second_position"
+tm send-keys -t game -l -- "$tail"
+for ((k = 0; k < ${#tail}; k++)); do tm send-keys -t game Left; done
+tm send-keys -t game -l -- "$first_position"
+tm send-keys -t game Enter
+
+# The computer's answer: the next screen, with both word lists filled.
+wait_for "TURNO DI GIOCO: 1 "
+screen=$(pane)
+grep -qF " PAROLE DEL GIOCATORE: $word " <<<"$screen" || fail "the player's word is not listed"
+grep -qE '^ PAROLE DEL COMPUTER: ([A-Z]+|passo) ' <<<"$screen" || fail "the computer did not answer"
+
+type_line u
+deadline=$((SECONDS + 30))
+until [[ $(tm display-message -p -t game '#{pane_dead}') == 1 ]]; do
+  ((SECONDS < deadline)) || fail "the program did not end"
+  sleep 0.1
+done
+status=$(tm display-message -p -t game '#{pane_dead_status}')
+[[ $status == 0 ]] || fail "exit status $status"
+echo "ok: played $word at $first_position $second_position"
