@@ -35,16 +35,81 @@ class TakenMarks {
   std::uint32_t attempt_ = 0;
 };
 
+// The draws of one placement attempt, all of them draw(letters left).  Any
+// Random is called through its draw.  The game's own GlibcRandom gives its
+// raw values, 50 at a time where the rules make all 50 draws, and they are
+// reduced with an exact multiply-based remainder (Lemire's fastmod, exact for
+// every 32-bit value and divisor): the same numbers as draw(n) = next() % n,
+// without a hardware division per draw.
+using DrawBatch = std::array<int, kDrawsPerLetter>;
+
 template <class Rng>
-std::optional<PositionList> place_nearest_with(std::string_view word,
-                                               const LetterInventory& inventory, int letters_left,
-                                               Rng& rng, TakenMarks& marks) {
+class EntryDraws {
+ public:
+  EntryDraws(Rng& rng, int letters_left) : rng_(rng), bound_(letters_left) {}
+  int next() { return rng_.draw(bound_); }
+  // The next 50 draws, in order, each to be read through entry().
+  void fill(DrawBatch& batch) {
+    for (int& r : batch) r = next();
+  }
+  static int entry(int drawn) { return drawn; }
+
+ private:
+  Rng& rng_;
+  int bound_;
+};
+
+template <>
+class EntryDraws<GlibcRandom> {
+ public:
+  EntryDraws(GlibcRandom& rng, int letters_left)
+      : rng_(rng),
+        divisor_(static_cast<std::uint32_t>(letters_left)),
+        magic_(~std::uint64_t{0} / divisor_ + 1) {}
+
+  int next() { return entry(rng_.next()); }
+  // The raw values, in a loop as tight as bare draws; entry() gives each
+  // one's remainder.
+  void fill(DrawBatch& batch) { rng_.next_many(batch); }
+  int entry(int raw) const {
+    __extension__ using Wide = unsigned __int128;
+    const std::uint64_t low = magic_ * static_cast<std::uint32_t>(raw);
+    return static_cast<int>((static_cast<Wide>(low) * divisor_) >> 64);
+  }
+
+ private:
+  GlibcRandom& rng_;
+  std::uint32_t divisor_;
+  std::uint64_t magic_;
+};
+
+// The square of hop_distance, a whole number.  The square root is monotonic,
+// so squares order two cells exactly as their hop distances do, equal
+// distances included; the search compares squares and needs no root and no
+// call in its innermost loop.
+inline int squared_hop(Position a, Position b) {
+  const int dr = row_of(b) - row_of(a);
+  const int dc = column_of(b) - column_of(a);
+  return dr * dr + dc * dc;
+}
+constexpr int kInitialNearestSquare =
+    static_cast<int>(kInitialNearestDistance * kInitialNearestDistance);
+
+// Kept out of line: the draw loops then hold all their values in registers
+// instead of sharing them with the whole search.
+template <class Rng>
+[[gnu::noinline]] std::optional<PositionList> place_nearest_with(std::string_view word,
+                                                                 const LetterInventory& inventory,
+                                                                 int letters_left, Rng& generator,
+                                                                 TakenMarks& marks) {
+  EntryDraws<Rng> draws(generator, letters_left);
+  DrawBatch batch;
   marks.clear();
   PositionList placement;
 
   // The first letter takes the first matching entry drawn.
   for (int k = 0; k < kDrawsPerLetter; ++k) {
-    const int r = rng.draw(letters_left);
+    const int r = draws.next();
     if (inventory.letters[static_cast<std::size_t>(r)] == word[0]) {
       placement.push_back(inventory.positions[static_cast<std::size_t>(r)]);
       marks.take(r);
@@ -58,13 +123,14 @@ std::optional<PositionList> place_nearest_with(std::string_view word,
   for (std::size_t i = 1; i < word.size(); ++i) {
     const char letter = word[i];
     const Position from = placement.items[i - 1];
-    double nearest = kInitialNearestDistance;
+    int nearest = kInitialNearestSquare;
     Position chosen = -1;
-    for (int k = 0; k < kDrawsPerLetter; ++k) {
-      const int r = rng.draw(letters_left);
+    draws.fill(batch);  // exactly 50 draws, also after a match
+    for (const int drawn : batch) {
+      const int r = draws.entry(drawn);
       const auto entry = static_cast<std::size_t>(r);
       if (inventory.letters[entry] != letter || marks.taken(r)) continue;
-      const double d = hop_distance(from, inventory.positions[entry]);
+      const int d = squared_hop(from, inventory.positions[entry]);
       if (d < nearest) {  // strict: of equal distances the earlier draw stays
         nearest = d;
         chosen = inventory.positions[entry];

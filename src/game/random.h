@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace spiraletto {
 
@@ -35,6 +36,21 @@ class GlibcRandom final : public Random {
   }
 
   int draw(int n) override { return next() % n; }
+
+  // The next out.size() values of rand(), in order: the same as that many
+  // calls of next(), with the table indices held in registers for the run.
+  void next_many(std::span<int> out) {
+    int front = front_;
+    int rear = rear_;
+    for (int& value : out) {
+      state_[static_cast<std::size_t>(front)] += state_[static_cast<std::size_t>(rear)];
+      value = static_cast<int>(state_[static_cast<std::size_t>(front)] >> 1);
+      front = front + 1 == kDegree ? 0 : front + 1;
+      rear = rear + 1 == kDegree ? 0 : rear + 1;
+    }
+    front_ = front;
+    rear_ = rear;
+  }
 
  private:
   static constexpr int kDegree = 31;
