@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -241,10 +241,10 @@ TEST(PlaceFirstFit, EachLetterTakesTheLowestFreeCell) {
 
 // Whether the letters of `word`, repeats counted, are all on the Board.
 bool board_spells(const Board& board, std::string_view word) {
-  std::map<char, int> on_board;
-  for (const char c : board.cells) ++on_board[c];
+  std::array<int, 256> on_board{};
+  for (const char c : board.cells) ++on_board[static_cast<unsigned char>(c)];
   for (const char c : word) {
-    if (--on_board[c] < 0) return false;
+    if (--on_board[static_cast<unsigned char>(c)] < 0) return false;
   }
   return true;
 }

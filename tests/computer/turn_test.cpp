@@ -370,8 +370,8 @@ TEST(ComputerTurn, DictionaryBonusInTheEndGameAfterThePlayersPass) {
 // The game's GlibcRandom takes the search's direct path, any other Random the
 // generic one: both must give the same moves from the same seed.
 TEST(ComputerTurn, SameSeedSameMovesOnBothGeneratorPaths) {
-  constexpr int kTurns = 2;
-  for (int level = 1; level <= kLevelCount; ++level) {
+  constexpr int kTurns = 3;
+  for (const int level : {1, 3, 5}) {  // 3, 5 and 15 placement attempts
     SCOPED_TRACE(level);
     struct Run {
       Board board;
