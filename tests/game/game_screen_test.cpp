@@ -1,0 +1,158 @@
+#include "game/game_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "support/board_fixture.h"
+
+namespace spiraletto {
+namespace {
+
+using testing::make_board;
+
+const std::string kTitle = std::string(70, ' ') + "SPIRALETTO\n\n";
+
+struct Screen {
+  std::string text;
+  std::vector<std::string> lines;  // split at "\n", without the title
+};
+
+Screen draw(GameState& game, const Board& board) {
+  ScriptedConsole console;
+  draw_game_screen(console, game, board);
+  EXPECT_EQ(console.controls(), std::vector<std::string>{"<clear>"});
+  Screen screen{std::string(console.since_last_clear()), {}};
+  EXPECT_EQ(screen.text.rfind(kTitle, 0), 0u) << "the screen starts with the title";
+  std::istringstream rest(screen.text.substr(kTitle.size()));
+  for (std::string line; std::getline(rest, line);) screen.lines.push_back(line);
+  return screen;
+}
+
+// The six characters of the cell at `p` on a screen.
+std::string cell(const Screen& screen, Position p) {
+  return screen.lines[static_cast<std::size_t>(row_of(p))].substr(
+      1 + 6 * static_cast<std::size_t>(column_of(p)), 6);
+}
+
+TEST(GameScreen, CellsShowThePositionOrXsInSixColumns) {
+  GameState game = new_game_state(3);
+  const auto hand = make_board({{7, 'A'}, {47, 'A'}, {470, 'A'}, {48, 'c'}, {9, 'z'}, {624, 'E'}});
+  const Screen screen = draw(game, hand.board);
+  EXPECT_EQ(cell(screen, 7), "A 7   ");
+  EXPECT_EQ(cell(screen, 47), "A 47  ");
+  EXPECT_EQ(cell(screen, 470), "A 470 ");
+  EXPECT_EQ(cell(screen, 48), "c XX  ");
+  EXPECT_EQ(cell(screen, 9), "z X   ");
+  EXPECT_EQ(cell(screen, 624), "E 624 ");
+  EXPECT_EQ(cell(screen, 0), "      ");
+  for (int row = 0; row < kBoardSide; ++row) {
+    EXPECT_EQ(screen.lines[static_cast<std::size_t>(row)].size(), 151u) << "row " << row;
+  }
+  EXPECT_EQ(screen.lines[25], "") << "an empty line under the Board";
+}
+
+TEST(GameScreen, FirstTurnScreenIsExact) {
+  GameState game = new_game_state(5);
+  auto hand = make_board({{0, 'A'}, {1, 'B'}, {2, 'C'}});
+  const Screen screen = draw(game, hand.board);
+  const std::string after_board =
+      screen.text.substr(kTitle.size() + 25 * 152 + 1);  // 25 rows of 151 + "\n", empty line
+  EXPECT_EQ(after_board,
+            " PUNTEGGI:  (0)  (0) GIOCATORE> 0  COMPUTER> 0 LIVELLO: (ALTO)st"
+            " >LETTERE NEL TABELLONE: 3"
+            "\n PAROLE DEL GIOCATORE:            "
+            "\n PAROLE DEL COMPUTER:            "
+            "\n [n. Vocali nel tabellone: 1] [n. Consonanti nel tabellone: 2]"
+            "\n\n TURNO DI GIOCO: 0 >Inserire IN MAIUSCOLE ogni parola del gioco!!! "
+            ">Solo una C maiuscola per cancellare la parola del computer dal tabellone."
+            "\n Altrimenti UNA SCELTA IN MINUSCOLE: t, passo, aiuto, nuovo, u (t=TARATURA, "
+            "u=USCITA)  [n. Zigzag del Giocatore: 0]  [n. Zigzag del Computer: 0]");
+  EXPECT_EQ(game.letters_on_board, 3);
+  EXPECT_EQ(game.board_vowels, 1);
+  EXPECT_EQ(game.board_consonants, 2);
+}
+
+TEST(GameScreen, LevelEightShowsPositionBonusesAndBonusCells) {
+  GameState game = new_game_state(8);
+  game.player.last_move = "CASA";
+  game.player.move_points = 40;
+  game.player.position_bonus_count = 2;
+  game.computer.last_move = "passo";
+  game.calibration = true;
+  // Upper-case cells at Positions ending in 5 or 8 count; a lower-case one does not.
+  auto hand = make_board({{5, 'A'}, {18, 'B'}, {28, 'C'}, {7, 'D'}, {38, 'e'}});
+  const Screen screen = draw(game, hand.board);
+  EXPECT_EQ(screen.lines[26],
+            " PUNTEGGI: CASA (40) (+2 BONUS) passo (0) (+0 BONUS)  GIOCATORE> 0  COMPUTER> 0"
+            " LIVELLO: (IPER-ARDUO)@ >LETTERE NEL TABELLONE: 4");
+  EXPECT_NE(screen.lines[29].find("] [n. Bonus rimasti: 3]"), std::string::npos);
+}
+
+TEST(GameScreen, WordListsShowSlotsUpToTheTurnCounter) {
+  GameState game = new_game_state(2);
+  game.turn_counter = 3;
+  set_slot(game.player.history[0], "CASA");
+  set_slot(game.player.history[1], "passo");
+  set_slot(game.computer.history[0], "ORO");
+  set_slot(game.computer.history[1], "");
+  auto hand = make_board({{100, 'O'}});
+  const Screen screen = draw(game, hand.board);
+  EXPECT_EQ(screen.lines[27], " PAROLE DEL GIOCATORE: CASA passo            ");
+  // The empty text of a turn without a move still takes its blank.
+  EXPECT_EQ(screen.lines[28], " PAROLE DEL COMPUTER: ORO  " + std::string(10, ' ') + " ");
+  EXPECT_NE(screen.text.find("TURNO DI GIOCO: 2 >"), std::string::npos);
+}
+
+struct AnnouncementCase {
+  const char* name;
+  int turn_counter;
+  int player_zigzag_bonus;
+  int computer_zigzag_bonus;
+  int player_dictionary_bonus;
+  int computer_dictionary_bonus;
+  const char* expected;  // what follows the consonant count's "]"
+};
+
+class Announcements : public ::testing::TestWithParam<AnnouncementCase> {};
+
+TEST_P(Announcements, FollowTheCounts) {
+  const AnnouncementCase& c = GetParam();
+  GameState game = new_game_state(4);
+  game.turn_counter = c.turn_counter;
+  game.player.zigzag_bonus = c.player_zigzag_bonus;
+  game.computer.zigzag_bonus = c.computer_zigzag_bonus;
+  game.player.dictionary_bonus = c.player_dictionary_bonus;
+  game.computer.dictionary_bonus = c.computer_dictionary_bonus;
+  auto hand = make_board({{0, 'A'}});
+  const Screen screen = draw(game, hand.board);
+  const std::string& line = screen.lines[29];
+  const std::string counts = " [n. Vocali nel tabellone: 1] [n. Consonanti nel tabellone: 0]";
+  ASSERT_EQ(line.rfind(counts, 0), 0u) << line;
+  EXPECT_EQ(line.substr(counts.size()), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameScreen, Announcements,
+    ::testing::Values(AnnouncementCase{"PlayerZigzag", 9, 30, 0, 0, 0,
+                                       " --> il Giocatore vince un Bonus Zigzag di 30 pt"},
+                      AnnouncementCase{"ComputerZigzag", 9, 0, 45, 0, 0,
+                                       " --> il Computer vince un Bonus Zigzag di 45 pt"},
+                      AnnouncementCase{"ZigzagDraw", 9, 0, 0, 0, 0,
+                                       " --> PAREGGIO! I giocatori non ricevono il Bonus Zigzag."},
+                      AnnouncementCase{"ZigzagHidesDictionary", 9, 0, 0, 50, 50,
+                                       " --> PAREGGIO! I giocatori non ricevono il Bonus Zigzag."},
+                      AnnouncementCase{"ZigzagOnlyAtNine", 10, 30, 0, 0, 0, ""},
+                      AnnouncementCase{"BothDictionaryComputerFirst", 4, 0, 0, 50, 50,
+                                       " --> il Computer riceve il Bonus Dizionario!"
+                                       " --> il Giocatore riceve il Bonus Dizionario!"},
+                      AnnouncementCase{"PlayerDictionary", 8, 0, 0, 50, 0,
+                                       " --> il Giocatore riceve il Bonus Dizionario!"},
+                      AnnouncementCase{"NoBonus", 2, 0, 0, 0, 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace spiraletto
