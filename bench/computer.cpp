@@ -106,9 +106,8 @@ double average_draws(const std::vector<Snapshot>& list) {
   return sum / static_cast<double>(list.size());
 }
 
-void BM_ComputerTurn(benchmark::State& state) {
-  const int level = static_cast<int>(state.range(0));
-  const std::vector<Snapshot>& list = snapshots(level, state.range(1) != 0);
+void BM_ComputerTurn(benchmark::State& state, int level, bool mid_game) {
+  const std::vector<Snapshot>& list = snapshots(level, mid_game);
   std::size_t next = 0;
   long allocations = 0;
   for (auto _ : state) {
@@ -129,9 +128,8 @@ void BM_ComputerTurn(benchmark::State& state) {
 }
 
 // As many draws as the turns of BM_ComputerTurn make, over the same letters.
-void BM_BareDraws(benchmark::State& state) {
-  const int level = static_cast<int>(state.range(0));
-  const std::vector<Snapshot>& list = snapshots(level, state.range(1) != 0);
+void BM_BareDraws(benchmark::State& state, int level, bool mid_game) {
+  const std::vector<Snapshot>& list = snapshots(level, mid_game);
   std::size_t next = 0;
   for (auto _ : state) {
     const Snapshot& from = list[next];
@@ -146,28 +144,37 @@ void BM_BareDraws(benchmark::State& state) {
   state.counters["draws_per_turn"] = average_draws(list);
 }
 
-void levels_and_boards(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"level", "mid_game"});
+// The two benchmarks of one level and Board run one right after the other,
+// so that both see the same load on the machine.
+void register_benchmarks() {
   for (int level = 1; level <= kLevelCount; ++level) {
-    for (const int mid_game : {0, 1}) b->Args({level, mid_game});
+    for (const int mid_game : {0, 1}) {
+      const std::string args =
+          "/level:" + std::to_string(level) + "/mid_game:" + std::to_string(mid_game);
+      benchmark::RegisterBenchmark(("BM_ComputerTurn" + args).c_str(), BM_ComputerTurn, level,
+                                   mid_game != 0)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(("BM_BareDraws" + args).c_str(), BM_BareDraws, level,
+                                   mid_game != 0)
+          ->Unit(benchmark::kMicrosecond);
+    }
   }
-  b->Unit(benchmark::kMicrosecond);
 }
-BENCHMARK(BM_ComputerTurn)->Apply(levels_and_boards);
-BENCHMARK(BM_BareDraws)->Apply(levels_and_boards);
 
 // Prints the usual console output, then one line per level and Board with the
-// ratio of a turn's time to its bare draws' time.
+// ratio of a turn's CPU time to its bare draws' CPU time.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
-      const std::string name = run.benchmark_name();
+      // With --benchmark_repetitions the median stands for the case.
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      const std::string name = run.run_name.function_name;
       const std::size_t slash = name.find('/');
       Row& row = rows_[name.substr(slash + 1)];
-      const double seconds = run.GetAdjustedRealTime();  // in the run's unit (us)
+      // CPU time: on a shared machine it varies less than the wall clock.
+      const double seconds = run.GetAdjustedCPUTime();  // in the run's unit (us)
       if (name.rfind("BM_ComputerTurn", 0) == 0) {
         row.turn_us = seconds;
         const auto draws = run.counters.find("draws_per_turn");
@@ -201,6 +208,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  register_benchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
