@@ -98,7 +98,7 @@ void on_stop_signal(int sig) {
 
 void copy_text(Text& to, std::string_view from) {
   to.size = std::min(from.size(), sizeof to.bytes);
-  std::memcpy(to.bytes, from.data(), to.size);
+  if (to.size > 0) std::memcpy(to.bytes, from.data(), to.size);
 }
 
 sigset_t all_signals() {
