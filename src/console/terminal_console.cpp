@@ -72,6 +72,7 @@ class TerminalConsole final : public Console {
   bool key_mode_ = false;  // standard input is a terminal: single keys
   bool editing_ = false;   // lines are read through the line editor
   bool colours_changed_ = false;
+  bool screen_blank_ = false;  // cleared, nothing written since
   ColourMethod method_ = ColourMethod::Untested;
   std::string_view restore_;
   termios saved_{};
@@ -108,6 +109,7 @@ TerminalConsole::~TerminalConsole() {
 
 void TerminalConsole::write(std::string_view text) {
   pending_.append(text);
+  if (!text.empty()) screen_blank_ = false;
   const std::size_t line_break = text.rfind('\n');
   if (line_break == std::string_view::npos) {
     line_tail_.append(text);
@@ -138,6 +140,7 @@ void TerminalConsole::clear_screen() {
   if (!escapes_) return;
   emit(kClearScreen);
   line_tail_.clear();
+  screen_blank_ = true;
 }
 
 void TerminalConsole::set_colours(std::string_view code) {
@@ -165,6 +168,9 @@ void TerminalConsole::set_colours(std::string_view code) {
       break;
   }
   if (method_ != ColourMethod::Dynamic) emit(colours);
+  // SGR colours only the text written from now on; a screen still blank is
+  // cleared again so that its whole background takes the new colour.
+  if (method_ == ColourMethod::Sgr && screen_blank_) emit(kClearScreen);
   set_restore_text(restore_, colours);
 }
 

@@ -42,7 +42,7 @@ last_line_is() { [ "$(screen | sed -e 's/ *$//' -e '/^$/d' | tail -n 1)" = "$1" 
 # An interactive shell with job control, so Ctrl-Z stops the game as it
 # would in a user's terminal.
 t -f /dev/null new-session -d -x 200 -y 50 \
-  "env -i PATH=$PATH HOME=$work TERM=xterm-256color PS1='ready> ' bash --norc --noprofile -i"
+  "env -i PATH=$PATH HOME=$work HISTFILE=/dev/null TERM=xterm-256color PS1='ready> ' bash --norc --noprofile -i"
 t set-option -g remain-on-exit on
 wait_until shows "ready>" || fail "no shell prompt"
 t send-keys -l "cd $work && stty -g > before" && t send-keys Enter
