@@ -44,7 +44,9 @@ namespace {
 // The pair of the intro and of the colour menu, which recommends it.
 constexpr std::string_view kMenuColours = "0B";
 constexpr std::string_view kInfoColours = "1F";
-constexpr std::size_t kRightColumn = 40;  // where a row's second option starts
+// A row's second option starts in column 40, counting from 1 as the screen's
+// other column references do: the first option is padded to 39 characters.
+constexpr std::size_t kRightColumn = 39;
 
 void write_banner(Console& console, const std::array<std::string_view, 5>& banner) {
   for (std::string_view line : banner) {

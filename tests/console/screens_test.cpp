@@ -44,17 +44,17 @@ TEST(ColourMenu, DrawsTwoColumnsInTheMenuColours) {
   choose_colours(console);
   const std::string& text = console.transcript();
   const std::string first_row =
-      "\n\n   1> SFONDO NERO E TESTO BIANCO          16> SFONDO AZZURRO E TESTO NERO\n";
+      "\n\n   1> SFONDO NERO E TESTO BIANCO         16> SFONDO AZZURRO E TESTO NERO\n";
   EXPECT_EQ(text.rfind("\n\n                      MENU DEI COLORI PER LO SPIRALETTO"
                        "\n                          (Opzione n.3 consigliata)" +
                            first_row,
                        0),
             0u);
   EXPECT_NE(
-      text.find("\n  10> SFONDO BIANCO E TESTO FUCSIA        25> SFONDO VIOLA E TESTO GIALLO"),
+      text.find("\n  10> SFONDO BIANCO E TESTO FUCSIA       25> SFONDO VIOLA E TESTO GIALLO"),
       std::string::npos);
   EXPECT_NE(
-      text.find("\n  15> SFONDO FUCSIA E TESTO BIANCO        30> SFONDO VERDE E TESTO GIALLO" +
+      text.find("\n  15> SFONDO FUCSIA E TESTO BIANCO       30> SFONDO VERDE E TESTO GIALLO" +
                 std::string(kColourPrompt)),
       std::string::npos);
   EXPECT_EQ(console.controls(),
