@@ -101,10 +101,12 @@ grep -qE '^ PAROLE DEL COMPUTER: ([A-Z]+|passo) ' <<<"$screen" || fail "the comp
 
 type_line u
 deadline=$((SECONDS + 30))
-until [[ $(tm display-message -p -t game '#{pane_dead}') == 1 ]]; do
+# tmux marks the pane dead a moment before it fills in the exit status.
+status=
+until [[ $(tm display-message -p -t game '#{pane_dead}') == 1 && -n $status ]]; do
   ((SECONDS < deadline)) || fail "the program did not end"
   sleep 0.1
+  status=$(tm display-message -p -t game '#{pane_dead_status}')
 done
-status=$(tm display-message -p -t game '#{pane_dead_status}')
 [[ $status == 0 ]] || fail "exit status $status"
 echo "ok: played $word at $first_position $second_position"
