@@ -143,8 +143,11 @@ def parse_board(text):
 class Player:
     """Chooses the answer to whatever the program asked last."""
 
-    def __init__(self, rng):
+    def __init__(self, rng, steady):
         self.rng = rng
+        # A steady player mostly plays words and passes, so its games reach
+        # their end; the others try everything.
+        self.steady = steady
         self.board = {}
         self.word = None  # the word whose positions come next
         self.played = []
@@ -174,6 +177,8 @@ class Player:
     def word_answer(self):
         r = self.rng
         roll = r.random()
+        if self.steady:
+            roll = roll * 0.4 if roll < 0.9 else roll
         if roll < 0.35 and self.board:
             known = [w for w in KNOWN_WORDS if w not in self.played and self.spellable(w)]
             if known and r.random() < 0.8:
@@ -215,7 +220,7 @@ class Player:
                 chosen = None
                 break
             chosen.append(r.choice(free))
-        if chosen and r.random() < 0.7:
+        if chosen and r.random() < (0.95 if self.steady else 0.7):
             self.played.append(word)
             tokens = [str(p).zfill(r.choice([1, 1, 2, 3])) for p in chosen]
             sep = r.choice([" ", "  ", " " * 5])
@@ -284,8 +289,8 @@ def play_run(binary, rng, max_lines, stats, interactive):
         out_fd = proc.stdout.fileno()
         os.set_blocking(out_fd, False)
         in_fd = proc.stdin.fileno()
-        player = Player(rng)
-        budget = rng.randrange(1, max_lines + 1)
+        player = Player(rng, steady=rng.random() < 0.3)
+        budget = max_lines if player.steady else rng.randrange(1, max_lines + 1)
         asked_from = 0
 
         def drain(timeout):
