@@ -179,7 +179,8 @@ TEST_F(HelpPagesTest, WorkedExamplesAgreeWithTheRules) {
   const std::pair<int, std::string_view> examples[] = {
       {1, "50 x 9 : 6 = 75 PUNTI"},  // CASA at K = 50 with hops 1, 3, 2
       {1, "K VALE 35 AL LIV. 1, 40 AL LIV. 2, 45 AL LIV. 3 E 50"},
-      {2, "7 x 3 : 5 = 4,2, QUINDI 4 PUNTI"},  // GATTO's reading bonus at ARDUO
+      {2, "7 x 3 : 5 = 4,2, QUINDI 4 PUNTI"},   // GATTO's reading bonus at ARDUO
+      {2, "DIRETTE A DESTRA O A SUD FORMANO"},  // a step straight south is oriented too
       {2, "EQUINOZIO = 30 + 10 = 40 PUNTI"},
       {2, "0, 1, 1, 2, 2, 2, 3, 3"},  // zigzag multipliers by level
       {2, "4050 PAROLE"},
