@@ -168,6 +168,31 @@ TEST_F(PlayerTurnTest, AKnownWordIsScoredTakenOffAndCommitted) {
   EXPECT_EQ(game.pass_count, 0);
 }
 
+// The word is scored on the counts of the screen it was typed on, before its
+// letters leave the Board: 13 letters left (no end game yet) and a Board with
+// more consonants.  Scored after the removal, it would see 9 letters (the end
+// game, where the computer's pass brings the dictionary bonus) and a Board with
+// more vowels.
+TEST(PlayerTurnOrder, TheWordIsScoredBeforeItsLettersLeaveTheBoard) {
+  TurnFixture t(5);
+  t.place("TRAMAEIOUBCDF", {300, 301, 302, 303, 10, 20, 30, 40, 50, 60, 70, 80, 90});
+  t.game().turn_counter = 2;
+  t.game().computer.last_move = "passo";
+  t.game().computer.total = 100;  // the player is behind: compensation is due
+  t.answer("TRAM");
+  t.answer("300 301 302 303");
+  ASSERT_EQ(t.turn(), PlayerTurnResult::Committed);
+  const GameState& game = t.game();
+  EXPECT_EQ(game.player.compensation_bonus, 5);  // three consonants on a consonant Board
+  EXPECT_EQ(game.player.dictionary_bonus, 0);
+  EXPECT_FALSE(game.dictionary_bonus_given);
+  EXPECT_EQ(game.player.total, game.player.move_points + 5);
+  // The computer's turn sees the Board without the word.
+  EXPECT_EQ(game.letters_left, 9);
+  EXPECT_EQ(game.board_vowels, 5);
+  EXPECT_EQ(game.board_consonants, 4);
+}
+
 TEST_F(PlayerTurnTest, AnUnknownWordIsPlayedOnlyWhenConfirmedWithOneS) {
   const std::string question =
       " ATTENZIONE! Non conosco la parola: LUNAC -->Verifica che sia nel vocabolario d'italiano "
