@@ -32,6 +32,9 @@ class Console {
   // Writes "Premi un tasto per continuare...", waits for one key (a line in
   // plain mode), then writes "\n".  Throws EndOfInput when input has ended.
   virtual void pause() = 0;
+  // Sends what was written to the screen now, for text that must stand there
+  // while the program works without reading (the thinking message).
+  virtual void flush() {}
 };
 
 inline constexpr std::string_view kPausePrompt = "Premi un tasto per continuare...";
@@ -47,6 +50,7 @@ class StreamConsole : public Console {
   void clear_screen() override {}
   void set_colours(std::string_view) override {}
   void pause() override;
+  void flush() override;
 
  protected:
   std::istream& in_;
@@ -54,8 +58,8 @@ class StreamConsole : public Console {
 };
 
 // A console for tests: answer lines in, transcript out. It behaves as plain
-// mode does (a pause consumes one answer) and also logs every clear and
-// colour change, in order, as "<clear>" and "<colours XX>".
+// mode does (a pause consumes one answer) and also logs every clear, colour
+// change and flush, in order, as "<clear>", "<colours XX>" and "<flush>".
 class ScriptedConsole final : public Console {
  public:
   ScriptedConsole() = default;
@@ -65,7 +69,7 @@ class ScriptedConsole final : public Console {
 
   // Everything written, pause prompts included, as plain mode would print it.
   const std::string& transcript() const { return transcript_; }
-  // The clears and colour changes in order, interleaved with nothing else.
+  // The clears, colour changes and flushes in order.
   const std::vector<std::string>& controls() const { return controls_; }
   // The transcript since the last clear_screen.
   std::string_view since_last_clear() const;
@@ -76,6 +80,7 @@ class ScriptedConsole final : public Console {
   void clear_screen() override;
   void set_colours(std::string_view code) override;
   void pause() override;
+  void flush() override { controls_.emplace_back("<flush>"); }
 
  private:
   std::deque<std::string> answers_;

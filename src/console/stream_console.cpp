@@ -31,6 +31,8 @@ std::string StreamConsole::read_line() {
   return line;
 }
 
+void StreamConsole::flush() { out_.flush(); }
+
 void StreamConsole::pause() {
   write(kPausePrompt);
   out_.flush();

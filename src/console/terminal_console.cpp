@@ -60,10 +60,10 @@ class TerminalConsole final : public Console {
   void clear_screen() override;
   void set_colours(std::string_view code) override;
   void pause() override;
+  void flush() override;
 
  private:
   void emit(std::string_view control);
-  void flush();
   void wait_for_key();
   bool probe_dynamic_colours();
   std::string read_edited_line();

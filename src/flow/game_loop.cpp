@@ -86,6 +86,7 @@ GameEnd play_game(Console& console, Random& rng, Game& game) {
       case PlayerTurnResult::GameOver:
         return GameEnd::Over;
       case PlayerTurnResult::Committed:
+        console.flush();  // the thinking message stands while the computer plays
         computer_turn(game.state, game.board, game.inventory, rng);
         continue;
     }

@@ -104,6 +104,9 @@ class GameConsole final : public Console {
   }
 
   const std::string& transcript() const { return transcript_; }
+  // What had been written at each flush.
+  const std::vector<std::string>& flushed() const { return flushed_; }
+  void flush() override { flushed_.push_back(transcript_); }
   std::string_view screen() const { return std::string_view(transcript_).substr(last_clear_); }
   std::size_t answers_left() const { return answers_.size(); }
   int count(std::string_view text) const {
@@ -137,6 +140,7 @@ class GameConsole final : public Console {
 
  private:
   std::deque<std::variant<std::string, Reply>> answers_;
+  std::vector<std::string> flushed_;
   std::string transcript_;
   std::size_t last_clear_ = 0;
 };

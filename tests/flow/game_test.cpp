@@ -101,6 +101,9 @@ TEST_F(WholeGameTest, AfterFivePassesTheNextWordEndsTheGame) {
   console.answer("no");
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(console.count(kThinking), 5);
+  // Each thinking message reaches the screen before the computer plays.
+  ASSERT_EQ(console.flushed().size(), 5u);
+  for (const std::string& shown : console.flushed()) EXPECT_TRUE(shown.ends_with(kThinking));
   EXPECT_EQ(console.count(kBothPassed), 0);
   EXPECT_NE(console.screen().find("TURNO DI GIOCO: 5 "), std::string_view::npos);
   const std::size_t end = transcript().find(kFivePasses);
