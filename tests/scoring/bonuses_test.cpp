@@ -159,6 +159,19 @@ TEST(ScoreCandidate, AddsTheCompensationOnlyWhenTheComputerIsBehind) {
   EXPECT_EQ(behind.compensation, 2);
   EXPECT_EQ(behind.value, 75 + 2 + reading_direction_bonus(casa, 6));
 
+  // Behind as well, but below level 5 or with 10 letters left: none.
+  struct Case {
+    int level, letters_left, compensation;
+  };
+  for (const Case& c : {Case{5, 11, 2}, Case{4, 100, 0}, Case{6, 10, 0}}) {
+    GameState other = playing(c.level, c.letters_left);
+    other.computer.total = 239;
+    other.player.total = 300;
+    other.player.move_points = 60;
+    EXPECT_EQ(score_candidate(other, "CASA", casa).compensation, c.compensation)
+        << c.level << " " << c.letters_left;
+  }
+
   GameState last = playing(5, 4);
   const CandidateScore zero = score_candidate(last, "CASA", casa);
   EXPECT_EQ(zero.value, 75 + 100);
@@ -198,6 +211,9 @@ TEST(SettleComputerMove, BooksAWordAPassAndTheEmptyEntry) {
   end.player.last_move = "passo";
   ASSERT_TRUE(computer_earns_dictionary_bonus(end, true));
   EXPECT_FALSE(computer_earns_dictionary_bonus(end, false));
+  GameState before_end = playing(5, 11);
+  before_end.player.last_move = "passo";
+  EXPECT_FALSE(computer_earns_dictionary_bonus(before_end, true));
   settle_computer_move(end, ComputerMove{ComputerMove::Kind::Word, "AB", 50, 0, 0, 50});
   EXPECT_EQ(end.computer.total, 100);
   EXPECT_TRUE(end.dictionary_bonus_given);
@@ -227,6 +243,17 @@ TEST(ZigzagBonus, IsDecidedAtTheEndOfTheEighthTurn) {
     EXPECT_EQ(game.computer.total, c.computer_bonus);
     EXPECT_EQ(game.zigzag_multiplier, level_info(c.level).zigzag_multiplier);
   }
+  // The computer's word of the eighth turn counts before the bonus is decided:
+  // its three zigzags turn 12 against 10 into 12 against 13.
+  GameState eighth = playing(5);
+  eighth.turn_counter = 8;
+  eighth.player.zigzag_count = 12;
+  eighth.computer.zigzag_count = 10;
+  settle_computer_move(eighth, ComputerMove{ComputerMove::Kind::Word, "CASA", 75, 0, 0, 0});
+  EXPECT_EQ(eighth.player.zigzag_bonus, 0);
+  EXPECT_EQ(eighth.computer.zigzag_bonus, 12);
+  EXPECT_EQ(eighth.computer.total, 75 + 12);
+
   GameState seventh = playing(5);
   seventh.turn_counter = 7;
   seventh.player.zigzag_count = 9;
