@@ -258,6 +258,13 @@ TEST(ExhaustiveSearch, OffersEveryFittingEntryInTableOrderWithoutDrawing) {
     GameState game = b.game(level);
     game.turn_counter = 2;
     set_slot(game.player.history[1], "MI");
+    if (level == 6) {
+      // Behind, on a Board with more consonants: the balance filter, which
+      // belongs to the random search only, would drop AMO here.
+      game.player.total = 100;
+      game.player.move_points = 10;
+      ASSERT_FALSE(passes_balance_filter("AMO", game));
+    }
     ScriptedRandom rng({}, [](int) { return 0; });
     std::vector<std::string> offered;
     search_candidates(game, b.board, b.inventory, rng,
