@@ -25,14 +25,14 @@ fail() {
 screen() { t capture-pane -p -J; }
 colours() { t display -p '#{pane_bg} #{pane_fg}'; }
 
-# Polls until `$@` succeeds (at most about 20 s).
+# Polls until `$@` succeeds; a minute at most, so that a loaded machine only
+# makes the test slower.
 wait_until() {
-  local tries
-  for ((tries = 0; tries < 400; tries++)); do
-    "$@" && return 0
+  local deadline=$((SECONDS + 60))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
     sleep 0.05
   done
-  return 1
 }
 shows() { screen | grep -qF -- "$1"; }
 colours_are() { [ "$(colours)" = "$1" ]; }

@@ -12,8 +12,9 @@ if ! ldd "$bin" 2>/dev/null | grep -q libedit; then
 fi
 
 server=spiraletto_game_$$
+work=$(mktemp -d)
 tm() { tmux -L "$server" "$@"; }
-trap 'tm kill-server 2>/dev/null' EXIT
+trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
 
 fail() {
   echo "FAIL: $*" >&2
@@ -22,9 +23,12 @@ fail() {
   exit 1
 }
 
-# The program starts only once the test is listening.
+# The program starts only once the test is listening.  Its exit status comes
+# from the pane's shell, not from tmux: tmux can miss a pane's SIGCHLD when
+# it comes while tmux runs its utmp helper, and then never reports it.
 tm -f /dev/null new-session -d -s game -x 200 -y 50 \
-  "tmux -L $server wait-for go; TERM=xterm-256color exec '$bin'"
+  "tmux -L $server wait-for go; TERM=xterm-256color '$bin'; echo \$? >'$work/status.tmp';
+   mv '$work/status.tmp' '$work/status'"
 tm set-option -t game remain-on-exit on
 tm wait-for -S go
 
@@ -100,13 +104,11 @@ grep -qF " PAROLE DEL GIOCATORE: $word " <<<"$screen" || fail "the player's word
 grep -qE '^ PAROLE DEL COMPUTER: ([A-Z]+|passo) ' <<<"$screen" || fail "the computer did not answer"
 
 type_line u
-deadline=$((SECONDS + 30))
-# tmux marks the pane dead a moment before it fills in the exit status.
-status=
-until [[ $(tm display-message -p -t game '#{pane_dead}') == 1 && -n $status ]]; do
+deadline=$((SECONDS + 60))
+until [[ -e $work/status ]]; do
   ((SECONDS < deadline)) || fail "the program did not end"
   sleep 0.1
-  status=$(tm display-message -p -t game '#{pane_dead_status}')
 done
+status=$(<"$work/status")
 [[ $status == 0 ]] || fail "exit status $status"
 echo "ok: played $word at $first_position $second_position"

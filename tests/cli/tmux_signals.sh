@@ -117,13 +117,16 @@ in_computer_turn() {
 
 # ---- the cases
 
+# One server for every case: it stays up between the sessions, so that a new
+# session never meets a server on its way out.
+tm -f /dev/null start-server \; set-option -g exit-empty off
 cases=0
 for moment in at_prompt at_pause in_computer_turn; do
   for signal in INT TERM HUP; do
     session=$signal-$moment
     number=$(kill -l "$signal")
     files=$work/$session
-    tm -f /dev/null new-session -d -s "$session" -x 200 -y 50 \
+    tm new-session -d -s "$session" -x 200 -y 50 \
       "tmux -L $server wait-for go-$session; stty -g >'$files.before';
        sh -c 'echo \$\$ >\"$files.pid\"; TERM=xterm-256color exec \"$bin\"';
        echo \$? >'$files.tmp'; stty -g >'$files.after'; mv '$files.tmp' '$files.status';
