@@ -50,13 +50,11 @@ TEST(ColourMenu, DrawsTwoColumnsInTheMenuColours) {
                            first_row,
                        0),
             0u);
-  EXPECT_NE(
-      text.find("\n  10> SFONDO BIANCO E TESTO FUCSIA       25> SFONDO VIOLA E TESTO GIALLO"),
-      std::string::npos);
-  EXPECT_NE(
-      text.find("\n  15> SFONDO FUCSIA E TESTO BIANCO       30> SFONDO VERDE E TESTO GIALLO" +
-                std::string(kColourPrompt)),
-      std::string::npos);
+  EXPECT_NE(text.find("\n  10> SFONDO BIANCO E TESTO FUCSIA       25> SFONDO VIOLA E TESTO GIALLO"),
+            std::string::npos);
+  EXPECT_NE(text.find("\n  15> SFONDO FUCSIA E TESTO BIANCO       30> SFONDO VERDE E TESTO GIALLO" +
+                      std::string(kColourPrompt)),
+            std::string::npos);
   EXPECT_EQ(console.controls(),
             (std::vector<std::string>{"<clear>", "<colours 0B>", "<colours 0B>", "<clear>"}));
 }
