@@ -29,6 +29,9 @@ constexpr int kKeyTailWaitMs = 40;
 // a late reply before pending input is discarded.
 constexpr int kProbeReplyMs = 1000;
 constexpr int kProbeGraceMs = 100;
+// Output is written out when this much is pending, so memory stays bounded.
+constexpr std::size_t kFlushThreshold = 1 << 16;
+
 enum class ColourMethod { Untested, Dynamic, Sgr, LinuxPalette };
 
 bool term_is_linux_console(const char* term) {
@@ -113,10 +116,7 @@ void TerminalConsole::write(std::string_view text) {
   } else {
     line_tail_.assign(text.substr(line_break + 1));
   }
-  // Shown at once, with any control sequences emitted before it: a text may
-  // have to stand on the screen while the game computes (the thinking
-  // message during the computer's turn).
-  flush();
+  if (pending_.size() >= kFlushThreshold) flush();
 }
 
 void TerminalConsole::emit(std::string_view control) {
