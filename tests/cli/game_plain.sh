@@ -6,6 +6,8 @@
 # question to play again.  Checks the transcript's shape and exit status 0.
 set -u
 bin=$1
+# shellcheck source=board_word.bash
+source "$(dirname "$0")/board_word.bash"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 trap '' PIPE # the program may end before it reads every answer
@@ -55,28 +57,8 @@ send "" 3 s "" 5
 read_until "$screen_end" || fail "no game screen"
 ((${#rows[@]} == 25)) || fail "the Board has ${#rows[@]} rows, not 25"
 
-# Where each letter in play lies, from the Position printed after it.
-declare -A cells=()
-for row in "${rows[@]}"; do
-  for ((c = 0; c < 25; c++)); do
-    cell=${row:1+6*c:6}
-    letter=${cell:0:1}
-    [[ $letter == [A-Z] ]] || continue
-    number=${cell:2}
-    cells[$letter]+="${number// /} "
-  done
-done
-
-# The first two-letter word of the Dictionary that the Board spells.
-word= positions=
-for candidate in DO RE MI FA LA SI TE DI; do
-  read -r -a first <<<"${cells[${candidate:0:1}]-}"
-  read -r -a second <<<"${cells[${candidate:1:1}]-}"
-  ((${#first[@]} && ${#second[@]})) || continue
-  word=$candidate positions="${first[0]} ${second[0]}"
-  break
-done
-[[ -n $word ]] || fail "no two-letter word on the Board"
+board_word "${rows[@]}" || fail "no two-letter word on the Board"
+positions="$first_position $second_position"
 
 send "$word"
 read_until '*COMBACIA OGNI LETTERA CON UNA POSIZIONE:*' || fail "no position heading for $word"

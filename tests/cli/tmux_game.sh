@@ -5,6 +5,8 @@
 # answer on the next screen, then "u" and exit status 0.
 set -u
 bin=$(realpath "$1")
+# shellcheck source=board_word.bash
+source "$(dirname "$0")/board_word.bash"
 command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
 if ! ldd "$bin" 2>/dev/null | grep -q libedit; then
   echo "SKIP: the program was built without line editing (libedit)"
@@ -66,26 +68,9 @@ for i in "${!lines[@]}"; do
   [[ ${lines[i]} == *"SPIRALETTO" && ${lines[i]} != *@* ]] && { title=$i; break; }
 done
 ((title >= 0)) || fail "no title on the game screen"
-declare -A cells=()
-for ((r = 0; r < 25; r++)); do
-  row=${lines[title + 2 + r]-}
-  for ((c = 0; c < 25; c++)); do
-    cell=${row:1+6*c:6}
-    letter=${cell:0:1}
-    [[ $letter == [A-Z] ]] || continue
-    number=${cell:2}
-    cells[$letter]+="${number// /} "
-  done
-done
-word= first_position= second_position=
-for candidate in DO RE MI FA LA SI TE DI; do
-  read -r -a first <<<"${cells[${candidate:0:1}]-}"
-  read -r -a second <<<"${cells[${candidate:1:1}]-}"
-  ((${#first[@]} && ${#second[@]})) || continue
-  word=$candidate first_position=${first[0]} second_position=${second[0]}
-  break
-done
-[[ -n $word ]] || fail "no two-letter word on the Board"
+rows=()
+for ((r = 0; r < 25; r++)); do rows+=("${lines[title + 2 + r]-}"); done
+board_word "${rows[@]}" || fail "no two-letter word on the Board"
 
 type_line "$word"
 wait_for "INSERISCI UNA SERIE DI POSIZIONI NUMERICHE SEPARATE DA SPAZI:"
