@@ -44,20 +44,18 @@ bool remove_from_inventory(LetterInventory& inventory, int& letters_left, Positi
 bool take_word_off_board(Board& board, LetterInventory& inventory, int& letters_left,
                          std::span<const Position> positions) {
   for (const Position p : positions) board.cells[static_cast<std::size_t>(p)] = ' ';
-  bool emptied = false;
-  for (const Position p : positions) emptied = remove_from_inventory(inventory, letters_left, p);
-  return emptied && letters_left == 0;
+  for (const Position p : positions) remove_from_inventory(inventory, letters_left, p);
+  return !positions.empty() && letters_left == 0;
 }
 
 bool take_computer_word(Board& board, LetterInventory& inventory, int& letters_left,
                         std::string_view word, std::span<const Position> positions) {
-  bool emptied = false;
-  for (const Position p : positions) emptied = remove_from_inventory(inventory, letters_left, p);
+  for (const Position p : positions) remove_from_inventory(inventory, letters_left, p);
   for (std::size_t i = 0; i < positions.size() && i < word.size(); ++i) {
     board.cells[static_cast<std::size_t>(positions[i])] =
         static_cast<char>(std::tolower(static_cast<unsigned char>(word[i])));
   }
-  return emptied && letters_left == 0;
+  return !positions.empty() && letters_left == 0;
 }
 
 void clear_computer_marks(Board& board, std::span<const Position> positions) {
