@@ -1,9 +1,19 @@
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "cli/cli.h"
 #include "console/terminal_console.h"
 #include "flow/flow.h"
 #include "game/random.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const spiraletto::Options options = spiraletto::parse_command_line(args);
+  if (options.action != spiraletto::Action::Play) {
+    return spiraletto::run_informational(options, std::cout, std::cerr);
+  }
   auto console = spiraletto::open_terminal_console();
   spiraletto::GlibcRandom rng;
-  return spiraletto::run_program(*console, rng, spiraletto::clock_seed);
+  return spiraletto::run_program(*console, rng, spiraletto::seed_source(options.seed));
 }

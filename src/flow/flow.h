@@ -23,6 +23,7 @@ struct Game {
   GameState state;
   Board board;
   LetterInventory inventory;
+  unsigned seed = 0;  // the Board's seed: the same seed deals the same Board
 };
 
 enum class GameEnd { Quit, Abandoned, Over };

@@ -23,7 +23,8 @@ constexpr int kLastTurn = 16;
 // then a fresh GameState.  nullopt when the main menu's exit was chosen.
 std::optional<Game> start_game(Console& console, Random& rng, const SeedSource& seed_source) {
   Game game;
-  fill_board(game.board, game.inventory, rng, seed_source());
+  game.seed = seed_source();
+  fill_board(game.board, game.inventory, rng, game.seed);
   const ColourOption colours = choose_colours(console);
   const std::optional<int> level = choose_level(console, colours);
   if (!level) return std::nullopt;

@@ -1,0 +1,52 @@
+// The command line: argv in, an Options value out.  Nothing here touches the
+// terminal, so a mistyped option leaves it exactly as it was found.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "flow/flow.h"
+
+namespace spiraletto {
+
+// The program's version, from the build (the project version in CMake).
+std::string_view program_version();
+
+// What the command line asks for.
+enum class Action {
+  Play,        // the game, as always
+  Help,        // usage on stdout, exit 0
+  Version,     // name and version on stdout, exit 0
+  Statistics,  // the player's record, summed up
+  Misuse,      // one error line and a hint on stderr, exit 2
+};
+
+struct Options {
+  Action action = Action::Play;
+  // The first Board's seed; later Boards come from the clock.
+  std::optional<unsigned> seed;
+  // For Misuse: the error line, without the program name or line end.
+  std::string error;
+};
+
+// Parses the arguments after the program name, GNU style: long options,
+// unambiguous prefixes of them, "--opt=value", short options (clustered,
+// "-s5" or "-s 5") and "--" ending the options.  --help and --version act as
+// soon as they are read; the first fault read makes the whole line a misuse.
+Options parse_command_line(std::span<const std::string_view> args);
+
+// The seed of every Board: `first` for the first one, if given, then the
+// clock.
+SeedSource seed_source(std::optional<unsigned> first);
+
+// Carries out Help, Version and Misuse: writes their text and gives the exit
+// status (1 if standard output could not be written).
+int run_informational(const Options& options, std::ostream& out, std::ostream& err);
+
+// The exit status of a misuse of the command line.
+inline constexpr int kMisuseStatus = 2;
+
+}  // namespace spiraletto
