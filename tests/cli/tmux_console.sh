@@ -10,6 +10,10 @@ command -v tmux >/dev/null || {
   echo "tmux not installed: skipped"
   exit 77
 }
+if ! ldd "$bin" 2>/dev/null | grep -q libedit; then
+  echo "SKIP: the program was built without line editing (libedit)"
+  exit 77
+fi
 bin=$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")
 server=spiraletto-console-$$
 work=$(mktemp -d)

@@ -16,6 +16,10 @@ command -v tmux >/dev/null || {
   echo "SKIP: tmux is not installed"
   exit 77
 }
+if ! ldd "$bin" 2>/dev/null | grep -q libedit; then
+  echo "SKIP: the program was built without line editing (libedit)"
+  exit 77
+fi
 server=spiraletto_signals_$$
 work=$(mktemp -d)
 tm() { tmux -L "$server" "$@"; }
