@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# The Debian package from end to end, as a player meets it: builds it with
+# cpack in a configured build directory, checks it with lintian and
+# desktop-file-validate, installs it with apt-get, asks the installed game its
+# version, plays a short game through it in plain mode, finds its manual page
+# with man, then purges it and checks that nothing it installed is left.
+# It installs and removes a package on this machine: run it as root, where no
+# spiraletto package is installed.  Needs apt-get, lintian, desktop-file-utils,
+# dpkg-dev, file and man-db.
+# Usage: bash packaging/check-deb.sh [build-dir]    (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+fail() {
+  echo "check-deb: FAIL: $*" >&2
+  exit 1
+}
+
+build=${1:-build}
+[[ -f $build/CPackConfig.cmake ]] || fail "$build is not a configured build directory"
+build=$(cd "$build" && pwd)
+if dpkg -s spiraletto >/dev/null 2>&1; then
+  fail "a spiraletto package is installed already: purge it before this check"
+fi
+
+cpack_value() { sed -n "s/^set($1 \"\\(.*\\)\")\$/\\1/p" "$build/CPackConfig.cmake"; }
+version=$(cpack_value CPACK_PACKAGE_VERSION)
+revision=$(cpack_value CPACK_DEBIAN_PACKAGE_RELEASE)
+deb=$build/spiraletto_${version}-${revision}_$(dpkg --print-architecture).deb
+
+work=$(mktemp -d)
+installed=0
+cleanup() {
+  # A check that fails half-way leaves no package behind.
+  if ((installed)); then
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq spiraletto >/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+echo "== cpack -G DEB: $(basename "$deb")"
+cmake --build "$build" -j "$(nproc)" --target spiraletto
+rm -f "$build"/spiraletto_*.deb
+(cd "$build" && cpack -G DEB)
+[[ -f $deb ]] || fail "cpack made no $deb"
+dpkg-deb --info "$deb"
+dpkg-deb --contents "$deb"
+echo "size: $(stat -c %s "$deb") bytes"
+tree=$work/tree
+dpkg-deb --extract "$deb" "$tree"
+
+echo "== lintian (no error, no warning)"
+lintian --display-info --fail-on error,warning "$deb"
+echo "overrides in the package:"
+sed 's/^/  /' "$tree/usr/share/lintian/overrides/spiraletto"
+
+echo "== desktop-file-validate"
+report=$(desktop-file-validate "$tree/usr/share/applications/spiraletto.desktop" 2>&1) ||
+  fail "desktop-file-validate: $report"
+[[ -z $report ]] || fail "desktop-file-validate: $report"
+
+echo "== one version, $version: the package, its changelog, its manual page"
+[[ $(dpkg-deb --field "$deb" Version) == "$version-$revision" ]] ||
+  fail "package version $(dpkg-deb --field "$deb" Version)"
+zcat "$tree/usr/share/doc/spiraletto/changelog.Debian.gz" >"$work/changelog"
+[[ $(dpkg-parsechangelog -l "$work/changelog" -S Version) == "$version-$revision" ]] ||
+  fail "the changelog's latest entry is not $version-$revision"
+zcat "$tree/usr/share/man/man6/spiraletto.6.gz" | grep '^\.TH ' | grep -qF "\"spiraletto $version\"" ||
+  fail "the manual page's header does not show spiraletto $version"
+
+# Minimal images tell dpkg to skip manual pages and documents (path-exclude
+# in /etc/dpkg/dpkg.cfg.d).  Where a rule would skip one of the package's
+# files, this install takes it back (path-include) and says so: the check is
+# about what the package holds, not about this machine's choice to drop it.
+rules=()
+for cfg in /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cfg.d/*; do
+  [[ -f $cfg ]] || continue
+  while read -r option glob; do
+    rules+=("$option" "$glob")
+  done < <(sed -nE 's/^[[:space:]]*(path-(ex|in)clude)[[:space:]=]+([^[:space:]]+).*$/\1 \3/p' "$cfg")
+done
+dpkg_options=()
+while read -r entry; do
+  file=${entry#.}
+  [[ $file == */ ]] && continue
+  skipped=0
+  for ((i = 0; i < ${#rules[@]}; i += 2)); do
+    # shellcheck disable=SC2053 # the rule is a glob; like dpkg's, * crosses /
+    if [[ $file == ${rules[i + 1]} ]]; then
+      skipped=0
+      [[ ${rules[i]} == path-exclude ]] && skipped=1
+    fi
+  done
+  if ((skipped)); then
+    echo "note: dpkg's configuration here skips $file; this install includes it"
+    dpkg_options+=(-o "Dpkg::Options::=--path-include=$file")
+  fi
+done < <(dpkg-deb --fsys-tarfile "$deb" | tar -t)
+
+echo "== apt-get install $deb"
+installed=1
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${dpkg_options[@]}" "$deb"
+mapfile -t listed < <(dpkg-query -L spiraletto)
+for path in "${listed[@]}"; do
+  [[ -e $path ]] || fail "listed by dpkg but not on the disk: $path"
+done
+
+echo "== /usr/games/spiraletto --version"
+said=$(timeout 10 /usr/games/spiraletto --version </dev/null) || fail "--version: exit status $?"
+[[ $said == "spiraletto $version" ]] || fail "--version said: $(head -c 300 <<<"$said")"
+
+echo "== a short game in plain mode through /usr/games/spiraletto"
+# Intro key, colour 3 confirmed and its key, level 5, then passes until the
+# game ends (five passes, or both sides passed); any answer but S then ends
+# the program.  No game record is written.
+printf '%s\n' "" 3 s "" 5 passo passo passo passo passo passo n >"$work/answers"
+SPIRALETTO_REGISTRO=0 XDG_STATE_HOME=$work/state timeout 60 /usr/games/spiraletto \
+  <"$work/answers" >"$work/transcript" 2>"$work/stderr" || fail "the game: exit status $?"
+[[ ! -s $work/stderr ]] || fail "the game wrote on stderr: $(cat "$work/stderr")"
+expect() { grep -qE -- "$1" "$work/transcript" || fail "the game did not show: $1"; }
+expect '^ TURNO DI GIOCO: 1 >'
+expect "^ (IL GIOCATORE NON PUO' CHIEDERE PIU' DI 5 PASSI!|FINE PARTITA, ENTRAMBI I GIOCATORI HANNO CHIESTO PASSO!)$"
+expect '^ (HA VINTO IL GIOCATORE!|HA VINTO IL COMPUTER!|GIOCATORE E COMPUTER HANNO PAREGGIATO!)$'
+[[ $(tail -n 1 "$work/transcript") == $' VUOI GIOCARE DI NUOVO?\a (S/N) ' ]] ||
+  fail "the game did not end at the question to play again"
+
+echo "== man -w 6 spiraletto"
+page=$(man -w 6 spiraletto) || fail "man finds no page spiraletto in section 6"
+[[ $page == /usr/share/man/man6/spiraletto.6.gz ]] || fail "man -w found $page"
+
+echo "== apt-get purge spiraletto"
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -q spiraletto
+installed=0
+! dpkg -s spiraletto >/dev/null 2>&1 || fail "dpkg still knows spiraletto after the purge"
+# Every file the package listed is gone; a listed directory stays only while
+# another package still owns it (/usr/games, /usr/share/man/man6, ...).
+for path in "${listed[@]}"; do
+  [[ $path == /. ]] && continue
+  [[ -e $path || -L $path ]] || continue
+  if [[ -d $path && ! -L $path ]] && dpkg-query -S "$path" >/dev/null 2>&1; then
+    continue
+  fi
+  fail "left on the disk after the purge: $path"
+done
+echo "ok: ${#listed[@]} paths installed, all gone after the purge but directories other packages own"
