@@ -175,15 +175,18 @@ void TerminalConsole::set_colours(std::string_view code) {
 }
 
 // Asks the terminal whether it knows the window's background colour: one
-// that ignores the dynamic colours does not answer that question.
+// that ignores the dynamic colours does not answer that question.  Echo and
+// line mode are off before the question goes out: a terminal may answer at
+// once, and an answer arriving while echo is on is printed on the screen.
 bool TerminalConsole::probe_dynamic_colours() {
-  emit(kColourQuery);
   flush();
   termios quiet = saved_;
   quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   quiet.c_cc[VMIN] = 0;
   quiet.c_cc[VTIME] = 0;
   ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+  emit(kColourQuery);
+  flush();
 
   std::string replies;
   ProbeReply verdict = ProbeReply::Incomplete;
