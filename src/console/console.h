@@ -35,6 +35,12 @@ class Console {
   // Sends what was written to the screen now, for text that must stand there
   // while the program works without reading (the thinking message).
   virtual void flush() {}
+  // Asks for a window of at least `columns` x `rows` before drawing a screen
+  // that needs them.  On a terminal whose window is smaller, a notice stands
+  // instead until the window is large enough or the player presses a key to
+  // go on anyway; anywhere else nothing happens and nothing is written.
+  // Throws EndOfInput when input ends during the notice.
+  virtual void make_room(int /*columns*/, int /*rows*/) {}
 };
 
 inline constexpr std::string_view kPausePrompt = "Premi un tasto per continuare...";

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 
 namespace spiraletto::terminal {
 
@@ -77,6 +78,25 @@ ProbeReply classify_probe_reply(std::string_view replies) {
   return replies.substr(0, start).find("\x1b]11;") != std::string_view::npos
              ? ProbeReply::DynamicColours
              : ProbeReply::NoDynamicColours;
+}
+
+bool size_notice_due(WindowSize present, WindowSize needed, std::optional<WindowSize> accepted) {
+  if (present.columns <= 0 || present.rows <= 0) return false;  // unknown: never block
+  if (present.columns >= needed.columns && present.rows >= needed.rows) return false;
+  return present != accepted;
+}
+
+std::string size_notice(WindowSize present, WindowSize needed) {
+  const auto size = [](WindowSize s) {
+    return std::to_string(s.columns) + " colonne x " + std::to_string(s.rows) + " righe";
+  };
+  return "\n LA FINESTRA E' TROPPO PICCOLA PER IL TABELLONE DEL GIOCO."
+         "\n\n Dimensioni della finestra:  " +
+         size(present) + "\n Dimensioni necessarie:      " + size(needed) +
+         "\n\n Ingrandire la finestra (o massimizzarla), oppure rimpicciolire"
+         "\n il carattere: in molti terminali con Ctrl e il tasto meno (Ctrl+-)."
+         "\n Il tabellone comparira' appena la finestra sara' grande abbastanza."
+         "\n\n Premi un tasto per giocare comunque. ";
 }
 
 std::optional<std::string> FdLineReader::next() {

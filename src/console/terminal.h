@@ -43,6 +43,24 @@ bool escapes_wanted(bool stdout_is_terminal, const char* term);
 enum class ProbeReply { Incomplete, DynamicColours, NoDynamicColours };
 ProbeReply classify_probe_reply(std::string_view replies);
 
+// ---- the window's size ------------------------------------------------------
+
+struct WindowSize {
+  int columns = 0;
+  int rows = 0;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
+// Whether the notice about a small window is due: the present size is known
+// (neither side 0), smaller than `needed` in either direction, and not the
+// size at which the player chose to go on anyway (`accepted`).
+bool size_notice_due(WindowSize present, WindowSize needed, std::optional<WindowSize> accepted);
+
+// The notice shown instead of a screen that does not fit: both sizes, how to
+// get the one needed, and the key that goes on anyway.  Lines stay short, so
+// that a small window shows them whole.
+std::string size_notice(WindowSize present, WindowSize needed);
+
 // Reads lines from a file descriptor: a line ends at "\n", a "\r" right
 // before it belongs to the line end, a last line without "\n" still counts,
 // bytes pass unchanged.  Reads no further than it must to find a line end.

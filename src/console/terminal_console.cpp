@@ -1,6 +1,8 @@
 #include "console/terminal_console.h"
 
 #include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "console/terminal.h"
@@ -48,6 +51,93 @@ bool input_within(int ms) {
   }
 }
 
+// Single keys without Enter and without echo for as long as it lives; Ctrl-C
+// still interrupts.  The mode found is put back, on the way out of an
+// exception too.
+class KeyMode {
+ public:
+  KeyMode() {
+    ::tcgetattr(STDIN_FILENO, &before_);
+    termios key = before_;
+    key.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    key.c_lflag |= ISIG;
+    key.c_cc[VMIN] = 1;
+    key.c_cc[VTIME] = 0;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &key);
+  }
+  ~KeyMode() { ::tcsetattr(STDIN_FILENO, TCSANOW, &before_); }
+  KeyMode(const KeyMode&) = delete;
+  KeyMode& operator=(const KeyMode&) = delete;
+
+ private:
+  termios before_{};
+};
+
+// Reads one key and the rest of its bytes (an arrow sends several), so that
+// none of them reaches the next answer.  False when input has ended.
+bool read_key() {
+  char byte = 0;
+  ssize_t got = 0;
+  do {
+    got = ::read(STDIN_FILENO, &byte, 1);
+  } while (got < 0 && errno == EINTR);
+  if (got != 1) return false;
+  for (int tail = 0; tail < 64 && input_within(kKeyTailWaitMs); ++tail) {
+    if (::read(STDIN_FILENO, &byte, 1) != 1) break;
+  }
+  return true;
+}
+
+// The window's size as the terminal reports it; 0 x 0 when it cannot tell.
+WindowSize window_size() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
+  return {size.ws_col, size.ws_row};
+}
+
+// The handler only has to interrupt the wait: the size is read again after
+// every wake-up, whatever woke it.
+void on_window_change(int /*sig*/) {}
+
+// While it lives, a change of the window's size (SIGWINCH) wakes
+// wait_for_key_or_signal.  The signal is blocked outside the wait, so one that
+// comes between reading the size and waiting is not lost: the wait returns
+// at once.
+class WindowWatch {
+ public:
+  WindowWatch() {
+    struct sigaction action {};
+    action.sa_handler = on_window_change;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: the wait must end
+    ::sigaction(SIGWINCH, &action, &previous_action_);
+    sigset_t block;
+    sigemptyset(&block);
+    sigaddset(&block, SIGWINCH);
+    ::sigprocmask(SIG_BLOCK, &block, &previous_mask_);
+    wait_mask_ = previous_mask_;
+    sigdelset(&wait_mask_, SIGWINCH);
+  }
+  ~WindowWatch() {
+    ::sigaction(SIGWINCH, &previous_action_, nullptr);
+    ::sigprocmask(SIG_SETMASK, &previous_mask_, nullptr);
+  }
+  WindowWatch(const WindowWatch&) = delete;
+  WindowWatch& operator=(const WindowWatch&) = delete;
+
+  enum class Wake { Key, Signal, Failed };
+  Wake wait_for_key_or_signal() const {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    if (::ppoll(&fd, 1, nullptr, &wait_mask_) > 0) return Wake::Key;
+    return errno == EINTR ? Wake::Signal : Wake::Failed;
+  }
+
+ private:
+  struct sigaction previous_action_ {};
+  sigset_t previous_mask_{};
+  sigset_t wait_mask_{};
+};
+
 class TerminalConsole final : public Console {
  public:
   TerminalConsole();
@@ -61,6 +151,7 @@ class TerminalConsole final : public Console {
   void set_colours(std::string_view code) override;
   void pause() override;
   void flush() override;
+  void make_room(int columns, int rows) override;
 
  private:
   void emit(std::string_view control);
@@ -76,8 +167,9 @@ class TerminalConsole final : public Console {
   ColourMethod method_ = ColourMethod::Untested;
   std::string_view restore_;
   termios saved_{};
-  std::string pending_;    // written, not yet flushed
-  std::string line_tail_;  // text written since the last line break
+  std::string pending_;                      // written, not yet flushed
+  std::string line_tail_;                    // text written since the last line break
+  std::optional<WindowSize> accepted_size_;  // too small, but the player went on
   FdLineReader reader_{STDIN_FILENO};
 };
 
@@ -175,15 +267,18 @@ void TerminalConsole::set_colours(std::string_view code) {
 }
 
 // Asks the terminal whether it knows the window's background colour: one
-// that ignores the dynamic colours does not answer that question.
+// that ignores the dynamic colours does not answer that question.  Echo and
+// line mode are off before the question goes out: a terminal may answer at
+// once, and an answer arriving while echo is on is printed on the screen.
 bool TerminalConsole::probe_dynamic_colours() {
-  emit(kColourQuery);
   flush();
   termios quiet = saved_;
   quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   quiet.c_cc[VMIN] = 0;
   quiet.c_cc[VTIME] = 0;
   ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+  emit(kColourQuery);
+  flush();
 
   std::string replies;
   ProbeReply verdict = ProbeReply::Incomplete;
@@ -249,30 +344,42 @@ void TerminalConsole::pause() {
   write("\n");
 }
 
-// One key, without Enter and without echo; Ctrl-C still interrupts.  The rest
-// of the key's bytes (an arrow sends several) are read too, so that none of
-// them reaches the next answer.
+// One key, without Enter and without echo; Ctrl-C still interrupts.
 void TerminalConsole::wait_for_key() {
-  termios before{};
-  ::tcgetattr(STDIN_FILENO, &before);
-  termios key = before;
-  key.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  key.c_lflag |= ISIG;
-  key.c_cc[VMIN] = 1;
-  key.c_cc[VTIME] = 0;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &key);
-  char byte = 0;
-  ssize_t got = 0;
-  do {
-    got = ::read(STDIN_FILENO, &byte, 1);
-  } while (got < 0 && errno == EINTR);
-  if (got == 1) {
-    for (int tail = 0; tail < 64 && input_within(kKeyTailWaitMs); ++tail) {
-      if (::read(STDIN_FILENO, &byte, 1) != 1) break;
+  const KeyMode mode;
+  if (!read_key()) throw EndOfInput{};
+}
+
+// The notice stands, redrawn whenever the window's size changes, until the
+// window is large enough or a key is pressed.  The key's window size is
+// remembered, so that the player is not asked again at every turn.
+void TerminalConsole::make_room(int columns, int rows) {
+  if (!escapes_ || !key_mode_) return;
+  const WindowSize needed{columns, rows};
+  if (!size_notice_due(window_size(), needed, accepted_size_)) return;
+  const WindowWatch watch;
+  const KeyMode mode;
+  WindowSize shown;
+  for (;;) {
+    const WindowSize present = window_size();
+    if (!size_notice_due(present, needed, accepted_size_)) return;
+    if (present != shown) {
+      clear_screen();
+      write(size_notice(present, needed));
+      flush();
+      shown = present;
+    }
+    switch (watch.wait_for_key_or_signal()) {
+      case WindowWatch::Wake::Signal:
+        continue;
+      case WindowWatch::Wake::Failed:
+        return;  // no way to wait: better a crowded screen than none
+      case WindowWatch::Wake::Key:
+        if (!read_key()) throw EndOfInput{};
+        accepted_size_ = window_size();
+        return;
     }
   }
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &before);
-  if (got != 1) throw EndOfInput{};
 }
 
 }  // namespace

@@ -17,6 +17,13 @@ namespace {
 // A game has at most sixteen turns: the screen of counter 17 ends it.
 constexpr int kLastTurn = 16;
 
+// The window a game screen needs to be read: a Board row is 151 columns; the
+// screen is 35 lines, and the turn writes up to 8 more under it before the
+// next screen (the question, the word's line, the two position lines, a
+// rejected line's message and its pause, each after the answer's line end).
+constexpr int kGameScreenColumns = 151;
+constexpr int kGameScreenRows = 43;
+
 }  // namespace
 
 // A new Board (seeded before the menus), the colour menu and the main menu,
@@ -75,6 +82,7 @@ bool finish_game(Console& console, const GameState& game) {
 
 GameEnd play_game(Console& console, Random& rng, Game& game) {
   for (;;) {
+    console.make_room(kGameScreenColumns, kGameScreenRows);
     draw_game_screen(console, game.state, game.board);
     if (check_game_end(console, game.state)) return GameEnd::Over;
     switch (player_turn(console, game.state, game.board, game.inventory)) {

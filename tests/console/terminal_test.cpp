@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,40 @@ TEST(TerminalSequences, ProbeWaitsForDeviceAttributes) {
             ProbeReply::DynamicColours);
   EXPECT_EQ(classify_probe_reply(attributes), ProbeReply::NoDynamicColours);
   EXPECT_EQ(classify_probe_reply("\x1b[?6c"), ProbeReply::NoDynamicColours);
+}
+
+TEST(WindowSizeGuard, NoticeIsDueOnlyForAKnownTooSmallWindowNotAccepted) {
+  const WindowSize needed{151, 43};
+  struct Case {
+    WindowSize present;
+    std::optional<WindowSize> accepted;
+    bool due;
+  };
+  const std::vector<Case> cases = {
+      {{120, 30}, std::nullopt, true},  {{150, 50}, std::nullopt, true},
+      {{200, 42}, std::nullopt, true},  {{151, 43}, std::nullopt, false},
+      {{160, 50}, std::nullopt, false}, {{0, 0}, std::nullopt, false},
+      {{80, 0}, std::nullopt, false},   {{0, 24}, std::nullopt, false},
+      {{120, 30}, {{120, 30}}, false},  {{100, 30}, {{120, 30}}, true},
+      {{160, 50}, {{120, 30}}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(size_notice_due(c.present, needed, c.accepted), c.due)
+        << c.present.columns << " x " << c.present.rows;
+  }
+}
+
+TEST(WindowSizeGuard, NoticeNamesBothSizesInLinesAnyWindowShowsWhole) {
+  const std::string notice = size_notice({120, 30}, {151, 43});
+  EXPECT_NE(notice.find("120 colonne x 30 righe"), std::string::npos);
+  EXPECT_NE(notice.find("151 colonne x 43 righe"), std::string::npos);
+  std::size_t start = 0;
+  int lines = 0;
+  for (std::size_t end = 0; end != std::string::npos; start = end + 1, ++lines) {
+    end = notice.find('\n', start);
+    EXPECT_LE(std::string_view(notice).substr(start, end - start).size(), 72U);
+  }
+  EXPECT_LE(lines, 20) << "it fits a window of 80 x 24";
 }
 
 // Lines read from a file holding `input`, until the end of input.

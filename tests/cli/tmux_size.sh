@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The window-size guard on a real terminal, inside a private tmux server.
+# In a 120 x 30 window the game screen gives way to a notice with both sizes;
+# it follows the window as it is resized (150 x 50 is still one column short)
+# and the Board appears as soon as the window is 160 x 50.  Then, in a
+# 100 x 30 window, a key goes on anyway, and the next screen at that same size
+# comes without the notice.  "u" ends with status 0 and the terminal's modes
+# as found.
+set -u
+bin=$(realpath "$1")
+command -v tmux >/dev/null || {
+  echo "SKIP: tmux is not installed"
+  exit 77
+}
+server=spiraletto_size_$$
+work=$(mktemp -d)
+tm() { tmux -L "$server" "$@"; }
+trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- the pane:" >&2
+  tm capture-pane -p -J -t game 2>/dev/null | sed -e 's/ *$//' | cat -v >&2
+  exit 1
+}
+
+# The program starts only once the test is listening; its exit status and the
+# terminal's modes before and after come from the pane's shell.
+tm -f /dev/null new-session -d -s game -x 120 -y 30 \
+  "tmux -L $server wait-for go; stty -g >'$work/before'; TERM=xterm-256color '$bin';
+   echo \$? >'$work/status.tmp'; stty -g >'$work/after'; mv '$work/status.tmp' '$work/status';
+   tmux -L $server wait-for end"
+tm set-option -t game remain-on-exit on
+tm set-option -g window-size manual
+tm wait-for -S go
+
+pane() { tm capture-pane -p -J -t game; }
+shows() { pane | grep -qF -- "$1"; }
+# Polls until "$@" succeeds; a minute at most, so that a loaded machine only
+# makes the test slower.
+wait_until() {
+  local deadline=$((SECONDS + 60))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+}
+wait_for() { wait_until shows "$1" || fail "never shown: $1"; }
+type_line() {
+  tm send-keys -t game -l -- "$1"
+  tm send-keys -t game Enter
+}
+resize() { tm resize-window -t game -x "$1" -y "$2"; }
+notice_for() {
+  wait_for "Dimensioni della finestra:  $1 colonne x $2 righe"
+  shows "Dimensioni necessarie:      151 colonne x 43 righe" || fail "no size needed"
+  shows "TURNO DI GIOCO" && fail "the game screen is drawn under the notice"
+}
+# The game screen stands whole: the title, all 25 Board rows of 151 columns
+# (a blank, then 25 cells of six), the question.
+board_shown() {
+  local lines title r
+  mapfile -t lines < <(pane)
+  for title in "${!lines[@]}"; do [[ ${lines[title]} == *" SPIRALETTO" ]] && break; done
+  [[ ${lines[title]-} == *" SPIRALETTO" ]] || return 1
+  for ((r = 0; r < 25; r++)); do
+    [[ ${lines[title + 2 + r]-} =~ ^\ ([A-Z\ ][\ 0-9X]{5}){25}$ ]] || return 1
+  done
+  shows "QUALE PAROLA VUOI INSERIRE?" && ! shows "TROPPO PICCOLA"
+}
+
+wait_for "Press any key to continue"
+tm send-keys -t game Space
+wait_for "SCEGLI TRA LE OPZIONI SOPRA ELENCATE:"
+type_line 3
+wait_for "LA CONFERMI? (s/n)"
+type_line s
+wait_for "Premi un tasto per continuare..."
+tm send-keys -t game Space
+wait_for "SCEGLI L'OPZIONE O IL LIVELLO CHE PREFERISCI:"
+type_line 1
+
+# --- too small: the notice, following the window as it changes
+notice_for 120 30
+echo "--- the notice at 120 x 30:"
+pane | sed -e 's/ *$//' -e '/^$/d'
+resize 150 50
+notice_for 150 50
+resize 160 50
+wait_until board_shown || fail "no whole game screen at 160 x 50"
+echo "--- the game screen after the resize to 160 x 50 (first lines):"
+pane | sed -e 's/ *$//' | head -n 6
+
+# --- a key goes on anyway; the same size does not ask again
+resize 100 30
+type_line t # refused at this level: a message, a pause, then the screen again
+wait_for "DISPONIBILE SOLO DAL LIVELLO MEDIO"
+tm send-keys -t game Space
+notice_for 100 30
+tm send-keys -t game Up # an arrow's bytes must not reach the next answer
+wait_for "QUALE PAROLA VUOI INSERIRE?"
+shows "TROPPO PICCOLA" && fail "the notice stayed after a key"
+type_line t
+wait_for "DISPONIBILE SOLO DAL LIVELLO MEDIO"
+tm send-keys -t game Space
+wait_until eval '! shows "DISPONIBILE SOLO" && shows "QUALE PAROLA VUOI INSERIRE?"' ||
+  fail "no game screen after the pause"
+shows "TROPPO PICCOLA" && fail "asked again at the size already accepted"
+
+type_line u
+wait_until test -e "$work/status" || fail "the program did not end"
+status=$(<"$work/status")
+[[ $status == 0 ]] || fail "exit status $status"
+cmp -s "$work/before" "$work/after" || fail "terminal modes $(<"$work/after"), not $(<"$work/before")"
+tm wait-for -S end
+echo "ok"
