@@ -17,6 +17,22 @@ namespace {
 // A game has at most sixteen turns: the screen of counter 17 ends it.
 constexpr int kLastTurn = 16;
 
+// Keeps the game in the player's record.  A record that cannot be kept costs
+// the game nothing: one line says so, and play goes on.
+void keep_record(Console& console, const RecordSink& record, const Game& game, Outcome outcome) {
+  if (!record) return;
+  const std::int64_t now = std::time(nullptr);
+  if (const std::optional<std::string> why =
+          record(record_of(game.state, game.seed, outcome, now))) {
+    console.notice("Partita non registrata: " + *why + ".");
+  }
+}
+
+// A game given up before the player's first move leaves no record.
+void keep_given_up(Console& console, const RecordSink& record, const Game& game) {
+  if (!game.state.player.last_move.empty()) keep_record(console, record, game, Outcome::GivenUp);
+}
+
 }  // namespace
 
 // A new Board (seeded before the menus), the colour menu and the main menu,
@@ -58,7 +74,8 @@ bool check_game_end(Console& console, const GameState& game) {
 
 // The result, then the question to play again.  Gives true for exactly "S"
 // or "s"; any other answer writes "\n" and the program ends.
-bool finish_game(Console& console, const GameState& game) {
+bool finish_game(Console& console, const GameState& game,
+                 const std::function<void()>& after_result) {
   if (game.player.total == game.computer.total) {
     console.write("\n\n GIOCATORE E COMPUTER HANNO PAREGGIATO!");
   } else if (game.player.total > game.computer.total) {
@@ -66,6 +83,7 @@ bool finish_game(Console& console, const GameState& game) {
   } else {
     console.write("\n\n HA VINTO IL COMPUTER!");
   }
+  if (after_result) after_result();
   console.write("\n\n VUOI GIOCARE DI NUOVO?\a (S/N) ");
   const std::string answer = console.read_line();
   if (answer == "S" || answer == "s") return true;
@@ -96,19 +114,26 @@ GameEnd play_game(Console& console, Random& rng, Game& game) {
 
 unsigned clock_seed() { return static_cast<unsigned>(std::time(nullptr)); }
 
-int run_games(Console& console, Random& rng, const SeedSource& seed_source) {
+int run_games(Console& console, Random& rng, const SeedSource& seed_source,
+              const RecordSink& record) {
   try {
     for (;;) {
       std::optional<Game> game = start_game(console, rng, seed_source);
       if (!game) return 0;
       switch (play_game(console, rng, *game)) {
         case GameEnd::Quit:
+          keep_given_up(console, record, *game);
           return 0;
         case GameEnd::Abandoned:
+          keep_given_up(console, record, *game);
           continue;
-        case GameEnd::Over:
-          if (!finish_game(console, game->state)) return 0;
+        case GameEnd::Over: {
+          const auto keep = [&] {
+            keep_record(console, record, *game, outcome_by_totals(game->state));
+          };
+          if (!finish_game(console, game->state, keep)) return 0;
           continue;
+        }
       }
     }
   } catch (const EndOfInput&) {
@@ -117,14 +142,15 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source) {
   }
 }
 
-int run_program(Console& console, Random& rng, const SeedSource& seed_source) {
+int run_program(Console& console, Random& rng, const SeedSource& seed_source,
+                const RecordSink& record) {
   try {
     show_intro_screen(console);
   } catch (const EndOfInput&) {
     console.write("\n");
     return 0;
   }
-  return run_games(console, rng, seed_source);
+  return run_games(console, rng, seed_source, record);
 }
 
 }  // namespace spiraletto
