@@ -5,7 +5,6 @@
 //   turns <TAB> best word or "-" <TAB> its points <TAB> seed
 
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <limits>
 
@@ -21,16 +20,16 @@ constexpr int kFieldCount = 11;
 constexpr int kMaxTurns = 16;
 constexpr std::array<std::string_view, 4> kOutcomeNames = {"vinta", "persa", "pari", "abbandonata"};
 
-// Digits only, no sign, at most `max`.
+// Digits only, no sign, at most `max` (leading zeros allowed).
 template <typename Number>
 std::optional<Number> parse_number(std::string_view text, Number max) {
-  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != text.npos) {
-    return std::nullopt;
-  }
+  if (text.empty()) return std::nullopt;
   std::uint64_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  if (value > static_cast<std::uint64_t>(max)) return std::nullopt;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > static_cast<std::uint64_t>(max)) return std::nullopt;  // before it can overflow
+  }
   return static_cast<Number>(value);
 }
 
@@ -181,16 +180,17 @@ std::string format_record(const GameRecord& r) {
 }
 
 std::optional<GameRecord> parse_record(std::string_view line) {
+  // One pass over the bytes: fields are short, a search per field costs more.
   std::array<std::string_view, kFieldCount> fields;
   std::size_t count = 0;
-  for (std::size_t start = 0;; ++count) {
-    const std::size_t end = line.find(kSeparator, start);
+  std::size_t start = 0;
+  for (std::size_t at = 0; at <= line.size(); ++at) {
+    if (at < line.size() && line[at] != kSeparator) continue;
     if (count == fields.size()) return std::nullopt;  // too many fields
-    fields[count] = line.substr(start, end - start);
-    if (end == std::string_view::npos) break;
-    start = end + 1;
+    fields[count++] = line.substr(start, at - start);
+    start = at + 1;
   }
-  if (count + 1 != fields.size()) return std::nullopt;
+  if (count != fields.size()) return std::nullopt;
   if (parse_int(fields[0]) != kRecordVersion) return std::nullopt;
 
   GameRecord r;
