@@ -137,10 +137,15 @@ void StatisticsBuilder::add_line(std::string_view line) {
 void StatisticsBuilder::add(const GameRecord& record) {
   add_to(stats_.levels.at(static_cast<std::size_t>(record.level - 1)), record);
   add_to(stats_.all, record);
-  window_.push({record.time, order_++, record.level, record.outcome == Outcome::Won});
+  const Pending game{record.time, order_++, record.level, record.outcome == Outcome::Won};
+  if (window_.empty() || !(game < window_.back())) {
+    window_.push_back(game);
+  } else {
+    window_.insert(std::upper_bound(window_.begin(), window_.end(), game), game);
+  }
   if (window_.size() > kStreakWindow) {
-    settle(window_.top());
-    window_.pop();
+    settle(window_.front());
+    window_.pop_front();
   }
 }
 
@@ -150,7 +155,8 @@ void StatisticsBuilder::settle(const Pending& game) {
 }
 
 Statistics StatisticsBuilder::finish() {
-  for (; !window_.empty(); window_.pop()) settle(window_.top());
+  for (const Pending& game : window_) settle(game);
+  window_.clear();
   return stats_;
 }
 

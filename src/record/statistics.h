@@ -5,9 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <iosfwd>
-#include <queue>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,14 +75,14 @@ class StatisticsBuilder {
     std::uint64_t order;
     int level;
     bool won;
-    bool operator>(const Pending& other) const {
-      return time != other.time ? time > other.time : order > other.order;
+    bool operator<(const Pending& other) const {
+      return time != other.time ? time < other.time : order < other.order;
     }
   };
   void settle(const Pending& game);
 
   Statistics stats_;
-  std::priority_queue<Pending, std::vector<Pending>, std::greater<>> window_;
+  std::deque<Pending> window_;  // in time order; records in order go at the back
   std::uint64_t order_ = 0;
 };
 
