@@ -178,8 +178,7 @@ int run_informational(const Options& options, std::ostream& out, std::ostream& e
           << "Gioco di parole in italiano contro il computer, per la console di testo.\n\n";
       for (const OptionSpec& spec : kOptions) out << spec.usage << '\n';
       out << "\nSenza opzioni il tabellone di ogni partita nasce dall'orologio.\n"
-          << "Ogni partita finita si aggiunge al registro "
-             "$XDG_STATE_HOME/spiraletto/partite\n"
+          << "Le partite giocate vanno nel registro $XDG_STATE_HOME/spiraletto/partite\n"
           << "(di norma ~/.local/state/spiraletto/partite); SPIRALETTO_REGISTRO=0 lo spegne.\n"
           << "Guida completa: man 6 " << kProgram << '\n';
       break;

@@ -72,8 +72,9 @@ bool check_game_end(Console& console, const GameState& game) {
   return false;
 }
 
-// The result, then the question to play again.  Gives true for exactly "S"
-// or "s"; any other answer writes "\n" and the program ends.
+// The result, the record kept under it, then the question to play again.
+// Gives true for exactly "S" or "s"; any other answer writes "\n" and the
+// program ends.
 bool finish_game(Console& console, const GameState& game,
                  const std::function<void()>& after_result) {
   if (game.player.total == game.computer.total) {

@@ -6,11 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "game/tables.h"
 #include "record/record.h"
