@@ -27,6 +27,8 @@ struct OptionSpec {
 constexpr std::array kOptions{
     OptionSpec{"seed", 's', true, Action::Play,
                "  -s, --seed N        primo tabellone dal seme N (0-4294967295), per rigiocarlo"},
+    OptionSpec{"statistiche", 'S', false, Action::Statistics,
+               "  -S, --statistiche   mostra le statistiche delle partite registrate ed esce"},
     OptionSpec{"help", 'h', false, Action::Help,
                "  -h, --help          mostra questo aiuto ed esce"},
     OptionSpec{"version", 'V', false, Action::Version,
@@ -176,6 +178,8 @@ int run_informational(const Options& options, std::ostream& out, std::ostream& e
           << "Gioco di parole in italiano contro il computer, per la console di testo.\n\n";
       for (const OptionSpec& spec : kOptions) out << spec.usage << '\n';
       out << "\nSenza opzioni il tabellone di ogni partita nasce dall'orologio.\n"
+          << "Le partite giocate vanno nel registro $XDG_STATE_HOME/spiraletto/partite\n"
+          << "(di norma ~/.local/state/spiraletto/partite); SPIRALETTO_REGISTRO=0 lo spegne.\n"
           << "Guida completa: man 6 " << kProgram << '\n';
       break;
     case Action::Version:

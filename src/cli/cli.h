@@ -20,7 +20,7 @@ enum class Action {
   Play,        // the game, as always
   Help,        // usage on stdout, exit 0
   Version,     // name and version on stdout, exit 0
-  Statistics,  // the player's record, summed up
+  Statistics,  // the player's record, summed up on stdout
   Misuse,      // one error line and a hint on stderr, exit 2
 };
 

@@ -41,6 +41,11 @@ class Console {
   // go on anyway; anywhere else nothing happens and nothing is written.
   // Throws EndOfInput when input ends during the notice.
   virtual void make_room(int /*columns*/, int /*rows*/) {}
+  // One line about the program rather than the game (e.g. that a game could
+  // not be recorded).  Plain mode, as here: after what was written is flushed,
+  // the line goes to standard error, so the transcript stays the game's own.
+  // On a terminal it stands on the screen where the game's text is.
+  virtual void notice(std::string_view text);
 };
 
 inline constexpr std::string_view kPausePrompt = "Premi un tasto per continuare...";
@@ -65,7 +70,8 @@ class StreamConsole : public Console {
 
 // A console for tests: answer lines in, transcript out. It behaves as plain
 // mode does (a pause consumes one answer) and also logs every clear, colour
-// change and flush, in order, as "<clear>", "<colours XX>" and "<flush>".
+// change and flush, in order, as "<clear>", "<colours XX>" and "<flush>";
+// notices are kept apart, out of the transcript.
 class ScriptedConsole final : public Console {
  public:
   ScriptedConsole() = default;
@@ -80,6 +86,7 @@ class ScriptedConsole final : public Console {
   // The transcript since the last clear_screen.
   std::string_view since_last_clear() const;
   std::size_t answers_left() const { return answers_.size(); }
+  const std::vector<std::string>& notices() const { return notices_; }
 
   void write(std::string_view text) override;
   std::string read_line() override;
@@ -87,11 +94,13 @@ class ScriptedConsole final : public Console {
   void set_colours(std::string_view code) override;
   void pause() override;
   void flush() override { controls_.emplace_back("<flush>"); }
+  void notice(std::string_view text) override { notices_.emplace_back(text); }
 
  private:
   std::deque<std::string> answers_;
   std::string transcript_;
   std::vector<std::string> controls_;
+  std::vector<std::string> notices_;
   std::size_t last_clear_ = 0;
 };
 

@@ -1,3 +1,4 @@
+#include <iostream>
 #include <istream>
 #include <ostream>
 
@@ -19,6 +20,11 @@ bool read_one_line(std::istream& in, std::string& line) {
 }
 
 }  // namespace
+
+void Console::notice(std::string_view text) {
+  flush();
+  std::cerr << "spiraletto: " << text << '\n' << std::flush;
+}
 
 void StreamConsole::write(std::string_view text) {
   out_.write(text.data(), static_cast<std::streamsize>(text.size()));

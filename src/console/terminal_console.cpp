@@ -152,6 +152,7 @@ class TerminalConsole final : public Console {
   void pause() override;
   void flush() override;
   void make_room(int columns, int rows) override;
+  void notice(std::string_view text) override;
 
  private:
   void emit(std::string_view control);
@@ -226,6 +227,17 @@ void TerminalConsole::flush() {
     }
   }
   pending_.clear();
+}
+
+// On a terminal the notice is a line of the screen, under what stands there.
+void TerminalConsole::notice(std::string_view text) {
+  if (::isatty(STDOUT_FILENO) != 1) {
+    Console::notice(text);
+  } else if (line_tail_.empty()) {
+    write(" " + std::string(text) + "\n");
+  } else {
+    write("\n " + std::string(text));
+  }
 }
 
 void TerminalConsole::clear_screen() {

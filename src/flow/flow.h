@@ -9,6 +9,7 @@
 #include "game/board.h"
 #include "game/game_state.h"
 #include "game/random.h"
+#include "record/record.h"
 
 namespace spiraletto {
 
@@ -43,16 +44,25 @@ GameEnd play_game(Console& console, Random& rng, Game& game);
 // Writes why the game is over under the screen and gives true; else false.
 bool check_game_end(Console& console, const GameState& game);
 
-// Writes the result and asks whether to play again.  Gives true for exactly
-// "S" or "s"; any other answer writes "\n" and gives false.
-bool finish_game(Console& console, const GameState& game);
+// Writes the result, calls `after_result` (the game's record is kept then,
+// and its notice stands under the result) and asks whether to play again.
+// Gives true for exactly "S" or "s"; any other answer writes "\n" and gives
+// false.
+bool finish_game(Console& console, const GameState& game,
+                 const std::function<void()>& after_result = {});
 
 // From after the intro screen to the end of the program: plays games one
 // after another.  Returns the exit status (always 0).  End of input ends it
 // cleanly: "\n" is written and 0 returned.
-int run_games(Console& console, Random& rng, const SeedSource& seed_source);
+// Every game that ends with a result, and every game given up ("nuovo" or
+// "u") after the player's first move, goes to `record`; a game cut short by
+// end of input does not.  When `record` fails, the console's notice says so
+// and play goes on.  An empty `record` records nothing.
+int run_games(Console& console, Random& rng, const SeedSource& seed_source,
+              const RecordSink& record = {});
 
 // The whole program: the intro once, then run_games.
-int run_program(Console& console, Random& rng, const SeedSource& seed_source);
+int run_program(Console& console, Random& rng, const SeedSource& seed_source,
+                const RecordSink& record = {});
 
 }  // namespace spiraletto

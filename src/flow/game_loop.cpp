@@ -24,6 +24,22 @@ constexpr int kLastTurn = 16;
 constexpr int kGameScreenColumns = 151;
 constexpr int kGameScreenRows = 43;
 
+// Keeps the game in the player's record.  A record that cannot be kept costs
+// the game nothing: one line says so, and play goes on.
+void keep_record(Console& console, const RecordSink& record, const Game& game, Outcome outcome) {
+  if (!record) return;
+  const std::int64_t now = std::time(nullptr);
+  if (const std::optional<std::string> why =
+          record(record_of(game.state, game.seed, outcome, now))) {
+    console.notice("Partita non registrata: " + *why + ".");
+  }
+}
+
+// A game given up before the player's first move leaves no record.
+void keep_given_up(Console& console, const RecordSink& record, const Game& game) {
+  if (!game.state.player.last_move.empty()) keep_record(console, record, game, Outcome::GivenUp);
+}
+
 }  // namespace
 
 // A new Board (seeded before the menus), the colour menu and the main menu,
@@ -63,9 +79,11 @@ bool check_game_end(Console& console, const GameState& game) {
   return false;
 }
 
-// The result, then the question to play again.  Gives true for exactly "S"
-// or "s"; any other answer writes "\n" and the program ends.
-bool finish_game(Console& console, const GameState& game) {
+// The result, the record kept under it, then the question to play again.
+// Gives true for exactly "S" or "s"; any other answer writes "\n" and the
+// program ends.
+bool finish_game(Console& console, const GameState& game,
+                 const std::function<void()>& after_result) {
   if (game.player.total == game.computer.total) {
     console.write("\n\n GIOCATORE E COMPUTER HANNO PAREGGIATO!");
   } else if (game.player.total > game.computer.total) {
@@ -73,6 +91,7 @@ bool finish_game(Console& console, const GameState& game) {
   } else {
     console.write("\n\n HA VINTO IL COMPUTER!");
   }
+  if (after_result) after_result();
   console.write("\n\n VUOI GIOCARE DI NUOVO?\a (S/N) ");
   const std::string answer = console.read_line();
   if (answer == "S" || answer == "s") return true;
@@ -104,19 +123,26 @@ GameEnd play_game(Console& console, Random& rng, Game& game) {
 
 unsigned clock_seed() { return static_cast<unsigned>(std::time(nullptr)); }
 
-int run_games(Console& console, Random& rng, const SeedSource& seed_source) {
+int run_games(Console& console, Random& rng, const SeedSource& seed_source,
+              const RecordSink& record) {
   try {
     for (;;) {
       std::optional<Game> game = start_game(console, rng, seed_source);
       if (!game) return 0;
       switch (play_game(console, rng, *game)) {
         case GameEnd::Quit:
+          keep_given_up(console, record, *game);
           return 0;
         case GameEnd::Abandoned:
+          keep_given_up(console, record, *game);
           continue;
-        case GameEnd::Over:
-          if (!finish_game(console, game->state)) return 0;
+        case GameEnd::Over: {
+          const auto keep = [&] {
+            keep_record(console, record, *game, outcome_by_totals(game->state));
+          };
+          if (!finish_game(console, game->state, keep)) return 0;
           continue;
+        }
       }
     }
   } catch (const EndOfInput&) {
@@ -125,14 +151,15 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source) {
   }
 }
 
-int run_program(Console& console, Random& rng, const SeedSource& seed_source) {
+int run_program(Console& console, Random& rng, const SeedSource& seed_source,
+                const RecordSink& record) {
   try {
     show_intro_screen(console);
   } catch (const EndOfInput&) {
     console.write("\n");
     return 0;
   }
-  return run_games(console, rng, seed_source);
+  return run_games(console, rng, seed_source, record);
 }
 
 }  // namespace spiraletto

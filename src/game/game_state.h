@@ -61,6 +61,10 @@ struct GameState {
   PositionList computer_word_positions;  // the computer's last word on the Board
   SideState player;
   SideState computer;
+  // Read by no rule: the player's word of the most points (move points, as
+  // the screen shows them; the first of equals), for the player's record.
+  std::string best_word;
+  int best_word_points = 0;
 
   // The turn number shown on the screen (0 in the first turn).
   int screen_turn() const { return turn_counter - 1; }

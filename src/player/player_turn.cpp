@@ -91,6 +91,14 @@ PlayerTurnResult commit(Console& console, GameState& game, Board& board, std::st
   return PlayerTurnResult::Committed;
 }
 
+// Keeps the game's best word for the player's record; no rule reads it.
+void note_best_word(GameState& game, std::string_view word) {
+  if (game.best_word.empty() || game.player.move_points > game.best_word_points) {
+    game.best_word = std::string(word);
+    game.best_word_points = game.player.move_points;
+  }
+}
+
 // The Dictionary step: a known word is announced; an unknown one is played
 // only when the player confirms it with exactly "S" or "s".
 bool accept_word(Console& console, std::string_view word) {
@@ -121,6 +129,7 @@ PlayerTurnResult play_word(Console& console, GameState& game, Board& board,
   }
   const auto positions = accepted->positions.view();
   score_player_move(game, word, positions);
+  note_best_word(game, word);
   take_player_word(game, board, inventory, word, positions);
   return commit(console, game, board, word);
 }

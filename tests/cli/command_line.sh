@@ -43,6 +43,13 @@ cases=(
   "2||spiraletto: seme non valido: '4294967296' (un intero da 0 a 4294967295)|--seed|4294967296"
   "2||spiraletto: seme non valido: '99999999999999999999999' (un intero da 0 a 4294967295)|-s|99999999999999999999999"
   "2||spiraletto: l'opzione --version non vuole argomenti|--version=2"
+  "0|Nessuna partita registrata finora.||--statistiche"
+  "0|Nessuna partita registrata finora.||-S"
+  "0|Nessuna partita registrata finora.||--stat"
+  "0|Nessuna partita registrata finora.||-s|5|-S"
+  "0|$usage_head||-S|--help"
+  "2||spiraletto: l'opzione --statistiche non vuole argomenti|--statistiche=1"
+  "2||spiraletto: opzione non riconosciuta: '-x'|-Sx"
   "2||spiraletto: opzione ambigua: '--s'|--s"
 )
 # "--s" is ambiguous only once a second long option starts with "s": until
@@ -70,7 +77,7 @@ done
 
 # --help: every option on one line of at most 79 columns.
 "$bin" --help >"$work/help"
-for option in --seed --help --version; do
+for option in --seed --statistiche --help --version; do
   grep -q -- "^  -., $option" "$work/help" || fail "--help does not list $option"
 done
 awk 'length > 79 { exit 1 }' "$work/help" || fail "--help has a line over 79 columns"

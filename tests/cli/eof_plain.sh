@@ -8,6 +8,7 @@ bin=${1:?usage: eof_plain.sh path/to/spiraletto}
 answers=("" "abc" "" "4" "n" "07" "s" "" "b" "" "x" "")
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
+export SPIRALETTO_REGISTRO=0 # never the real home
 failures=0
 
 # Runs the program on the bytes of $1; checks status 0 and a final "\n".

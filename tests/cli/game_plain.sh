@@ -10,6 +10,7 @@ bin=$1
 source "$(dirname "$0")/board_word.bash"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export SPIRALETTO_REGISTRO=0 XDG_STATE_HOME=$work/state # never the real home
 trap '' PIPE # the program may end before it reads every answer
 transcript=$work/transcript
 : >"$transcript"

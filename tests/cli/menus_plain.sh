@@ -27,6 +27,7 @@ answers=(
 
 actual=$(mktemp)
 trap 'rm -f "$actual"' EXIT
+export SPIRALETTO_REGISTRO=0 # never the real home
 printf '%s\n' "${answers[@]}" | timeout 60 "$bin" >"$actual" 2>/dev/null
 status=$?
 if [ "$status" -ne 0 ]; then

@@ -395,6 +395,12 @@ def main():
     if not interactive:
         print("soak: /proc/<pid>/syscall unreadable: answers are sent all at once")
 
+    # Every game recorded, into a folder of the soak's own (never the home);
+    # the statistics then read back a record that must be whole.
+    state = tempfile.TemporaryDirectory()
+    os.environ["XDG_STATE_HOME"] = state.name
+    os.environ["SPIRALETTO_REGISTRO"] = "1"
+
     stats = {"lines": 0, "games": 0, "moves": 0, "results": 0}
     faults = 0
     for run in range(runs):
@@ -415,6 +421,16 @@ def main():
     print("soak: %d runs, %d games begun, %d finished, %d moves committed, %d answer lines, "
           "%d faults" % (run + 1, stats["games"], stats["results"], stats["moves"],
                          stats["lines"], faults))
+    summary = subprocess.run([binary, "--statistiche"], capture_output=True, timeout=60)
+    recorded = re.search(rb"^Partite registrate: (\d+)$", summary.stdout, re.M)
+    if summary.returncode != 0 or summary.stderr or b"illeggibili" in summary.stdout or (
+            stats["results"] and (not recorded or int(recorded.group(1)) < stats["results"])):
+        faults += 1
+        print("FAIL --statistiche after the soak:\n" + summary.stdout.decode("latin-1") +
+              summary.stderr.decode("latin-1"))
+    else:
+        print(summary.stdout.decode("utf-8", "replace").split("\n\n")[0])
+    state.cleanup()
     sys.exit(1 if faults else 0)
 
 

@@ -18,6 +18,7 @@ bin=$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")
 server=spiraletto-console-$$
 work=$(mktemp -d)
 trap 'tmux -L "$server" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+export SPIRALETTO_REGISTRO=0 XDG_STATE_HOME=$work/state # never the real home
 
 t() { tmux -L "$server" "$@"; }
 fail() {

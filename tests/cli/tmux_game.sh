@@ -17,6 +17,10 @@ server=spiraletto_game_$$
 work=$(mktemp -d)
 tm() { tmux -L "$server" "$@"; }
 trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
+# The record cannot be kept (its folder would be a file), never in the home:
+# on a terminal the notice stands on the screen after "u".
+: >"$work/not-a-folder"
+export SPIRALETTO_REGISTRO=1 XDG_STATE_HOME=$work/not-a-folder
 
 fail() {
   echo "FAIL: $*" >&2
@@ -96,4 +100,6 @@ until [[ -e $work/status ]]; do
 done
 status=$(<"$work/status")
 [[ $status == 0 ]] || fail "exit status $status"
+pane | grep -qF "Partita non registrata: una parte del percorso non e' una cartella" ||
+  fail "no notice that the game was not recorded"
 echo "ok: played $word at $first_position $second_position"

@@ -24,6 +24,7 @@ server=spiraletto_signals_$$
 work=$(mktemp -d)
 tm() { tmux -L "$server" "$@"; }
 trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
+export SPIRALETTO_REGISTRO=0 XDG_STATE_HOME=$work/state # never the real home
 
 session=
 fail() {

@@ -18,6 +18,7 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export SPIRALETTO_REGISTRO=0 XDG_STATE_HOME=$work/state # never the real home
 # game_plain.sh starts whatever it is given: here, the program under memcheck,
 # its report in a file so that the program's own stderr stays empty.
 cat >"$work/under-valgrind" <<EOF

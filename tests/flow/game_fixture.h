@@ -109,6 +109,9 @@ class GameConsole final : public Console {
   void flush() override { flushed_.push_back(transcript_); }
   std::string_view screen() const { return std::string_view(transcript_).substr(last_clear_); }
   std::size_t answers_left() const { return answers_.size(); }
+  // The notices, kept out of the transcript as plain mode keeps them off stdout.
+  const std::vector<std::string>& notices() const { return notices_; }
+  void notice(std::string_view text) override { notices_.emplace_back(text); }
   int count(std::string_view text) const {
     int n = 0;
     for (std::size_t at = transcript_.find(text); at != std::string::npos;
@@ -141,6 +144,7 @@ class GameConsole final : public Console {
  private:
   std::deque<std::variant<std::string, Reply>> answers_;
   std::vector<std::string> flushed_;
+  std::vector<std::string> notices_;
   std::string transcript_;
   std::size_t last_clear_ = 0;
 };

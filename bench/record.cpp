@@ -1,0 +1,76 @@
+// Reading a long record of games into the statistics, as --statistiche does:
+// the file read line by line, every line parsed and summed, the text printed.
+// Run each size alone (--benchmark_filter=/100000) to read its peak memory:
+// the counter is the whole process's peak resident size.
+#include "record/record.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "record/statistics.h"
+
+namespace {
+
+using namespace spiraletto;
+
+// A record of `games` games over every level and outcome, about one a
+// minute, with now and then a game written a little out of time order.
+std::string write_record(int games) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() /
+       ("spiraletto-bench-" + std::to_string(::getpid()) + "-" + std::to_string(games)))
+          .string();
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::uint32_t state = 12345;
+  const auto next = [&state](std::uint32_t n) {
+    state = state * 1103515245U + 12345U;
+    return (state >> 16U) % n;
+  };
+  const char* words[] = {"CASA", "MARTORA", "ARCOBALENO", "RE", "ZIO", "LUNA"};
+  for (int i = 0; i < games; ++i) {
+    GameRecord r;
+    r.time = 1700000000 + 60LL * i - (next(50) == 0 ? 600 : 0);
+    r.level = static_cast<int>(next(8)) + 1;
+    r.calibration = next(4) == 0;
+    r.player_total = static_cast<int>(next(900));
+    r.computer_total = static_cast<int>(next(900));
+    r.outcome = static_cast<Outcome>(next(4));
+    r.turns = static_cast<int>(next(17));
+    r.best_word = words[next(6)];
+    r.best_word_points = static_cast<int>(next(300));
+    r.seed = state;
+    out << format_record(r);
+  }
+  return path;
+}
+
+void BM_StatisticsOfRecord(benchmark::State& state) {
+  const auto games = static_cast<int>(state.range(0));
+  const std::string path = write_record(games);
+  for (auto _ : state) {
+    StatisticsBuilder builder;
+    std::string why;
+    read_lines(
+        path, [&builder](std::string_view line) { builder.add_line(line); }, why);
+    std::ostringstream text;
+    print_statistics(text, builder.finish(), path);
+    benchmark::DoNotOptimize(text.str().size());
+  }
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_kB"] = static_cast<double>(usage.ru_maxrss);
+  state.SetItemsProcessed(state.iterations() * games);
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_StatisticsOfRecord)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,117 @@
+// The player's record: one line per game, appended to a file of the player's
+// own and never rewritten, read back for the statistics.  The line format and
+// the record built from a game are pure; the file operations say in Italian
+// why they failed and never throw.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/game_state.h"
+
+namespace spiraletto {
+
+// How a recorded game ended for the player.
+enum class Outcome { Won, Lost, Drawn, GivenUp };
+
+// One game as the record keeps it.
+struct GameRecord {
+  std::int64_t time = 0;  // when it ended: seconds since 1970-01-01 UTC
+  int level = 1;          // 1 to 8
+  bool calibration = false;
+  int player_total = 0;
+  int computer_total = 0;
+  Outcome outcome = Outcome::GivenUp;
+  int turns = 0;          // the turn shown on the last screen, 0 to 16
+  std::string best_word;  // the player's best word; empty when none was played
+  int best_word_points = 0;
+  unsigned seed = 0;  // the Board's seed: the same seed deals the same Board
+
+  bool operator==(const GameRecord&) const = default;
+};
+
+// The version written in every line; a line of any other version is skipped.
+inline constexpr int kRecordVersion = 1;
+
+// The won, lost or drawn outcome of a game over, by the totals.
+Outcome outcome_by_totals(const GameState& game);
+
+// The record of a game that ended with `outcome` at `time`.
+GameRecord record_of(const GameState& game, unsigned seed, Outcome outcome, std::int64_t time);
+
+// One whole line, "\n" included: tab-separated fields, the version first.
+// REQUIRES: the best word holds no tab and no line end (game words are
+// letters of the Board).
+std::string format_record(const GameRecord& record);
+
+// The record of one line (without its "\n"); nullopt for a line that cannot
+// be read: wrong field count, a malformed or out-of-range field, an unknown
+// result, another version, invalid UTF-8, an empty line.
+std::optional<GameRecord> parse_record(std::string_view line);
+
+// "YYYY-MM-DDTHH:MM:SSZ", and back (nullopt unless exactly that form of a
+// real date and time from 1970 to 9999).
+std::string format_utc(std::int64_t time);
+std::optional<std::int64_t> parse_utc(std::string_view text);
+
+// The name of an outcome in the file: vinta, persa, pari, abbandonata.
+std::string_view outcome_name(Outcome outcome);
+
+// ---- Where the record lives -----------------------------------------------
+
+// The record's place as the environment sets it.
+struct RecordPlace {
+  bool enabled = true;              // false when SPIRALETTO_REGISTRO is "0"
+  std::optional<std::string> path;  // nullopt when there is no home to put it in
+};
+
+// $XDG_STATE_HOME/spiraletto/partite, or $HOME/.local/state/spiraletto/partite
+// when XDG_STATE_HOME is unset, empty or not absolute.  Each argument is an
+// environment value or null when the variable is unset.  The values are used
+// as paths only.
+RecordPlace record_place(const char* registro, const char* xdg_state_home, const char* home);
+
+// The same, from this process's environment.
+RecordPlace record_place_from_environment();
+
+// Why `path` is nullopt, in Italian.
+inline constexpr std::string_view kNoHome = "ne' XDG_STATE_HOME ne' HOME indicano una cartella";
+
+// The Italian words for a failure of the file system (an errno value).
+std::string failure_reason(int error);
+
+// ---- The file ---------------------------------------------------------------
+
+// Appends one whole line to the file at `path`: missing folders are created
+// with mode 0700, a missing file with 0600; the line goes in one write to the
+// file opened for appending, then fsync.  A file whose last line was cut
+// short (a power cut) gets a line break before the new line, so that only the
+// cut line is unreadable.  A symbolic link as the file itself is refused.
+// Gives nullopt, or why the line was not kept (Italian).
+// REQUIRES: `line` ends with "\n" and holds no other.
+std::optional<std::string> append_line(const std::string& path, std::string_view line);
+
+// The longest line handed on whole; a longer one is handed on cut to one
+// byte more than this, which no valid line is.
+inline constexpr std::size_t kMaxLineBytes = 1024;
+
+enum class ReadStatus { Read, Missing, Failed };
+
+// Hands every line of the file at `path` to `on_line`, in file order, without
+// its "\n" (a last line without one included), in a fixed amount of memory.
+// Missing: there is no file (nothing handed on).  Failed: it could not be
+// read; `why` says why, in Italian.
+ReadStatus read_lines(const std::string& path, const std::function<void(std::string_view)>& on_line,
+                      std::string& why);
+
+// Keeps one game's record; gives nullopt, or why it could not (Italian).
+using RecordSink = std::function<std::optional<std::string>(const GameRecord&)>;
+
+// The sink of the real program: appends to the file of `place`, or nothing
+// at all when recording is off.
+RecordSink file_record_sink(const RecordPlace& place);
+
+}  // namespace spiraletto

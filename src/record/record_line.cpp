@@ -1,0 +1,229 @@
+// The record's line: tab-separated fields, the format version first.
+//
+//   1 <TAB> 2024-05-01T12:51:30Z <TAB> level <TAB> calibration 0/1 <TAB>
+//   player total <TAB> computer total <TAB> vinta|persa|pari|abbandonata <TAB>
+//   turns <TAB> best word or "-" <TAB> its points <TAB> seed
+
+#include <array>
+#include <chrono>
+#include <limits>
+
+#include "record/record.h"
+
+namespace spiraletto {
+
+namespace {
+
+constexpr char kSeparator = '\t';
+constexpr std::string_view kNoWord = "-";
+constexpr int kFieldCount = 11;
+constexpr int kMaxTurns = 16;
+constexpr std::array<std::string_view, 4> kOutcomeNames = {"vinta", "persa", "pari", "abbandonata"};
+
+// Digits only, no sign, at most `max` (leading zeros allowed).
+template <typename Number>
+std::optional<Number> parse_number(std::string_view text, Number max) {
+  if (text.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > static_cast<std::uint64_t>(max)) return std::nullopt;  // before it can overflow
+  }
+  return static_cast<Number>(value);
+}
+
+std::optional<int> parse_int(std::string_view text, int max = std::numeric_limits<int>::max()) {
+  return parse_number<int>(text, max);
+}
+
+// Whether `text` is valid UTF-8 of at most `max_characters` characters, none
+// of them a control character.
+bool is_word_text(std::string_view text, int max_characters) {
+  int characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++characters) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    if (lead < 0x80) {
+      if (lead < 0x20 || lead == 0x7F) return false;
+      length = 1;
+      code = lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      code = lead & 0x1FU;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      code = lead & 0x0FU;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      code = lead & 0x07U;
+    } else {
+      return false;
+    }
+    if (i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0U) != 0x80U) return false;
+      code = (code << 6U) | (next & 0x3FU);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF.
+    constexpr std::array<std::uint32_t, 5> kLeast = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+      return false;
+    }
+    if (code >= 0x80 && code < 0xA0) return false;  // C1 controls
+    i += length;
+  }
+  return characters <= max_characters;
+}
+
+// Two decimal digits at `at`.
+std::optional<int> two_digits(std::string_view text, std::size_t at) {
+  return parse_int(text.substr(at, 2));
+}
+
+}  // namespace
+
+std::string_view outcome_name(Outcome outcome) {
+  return kOutcomeNames[static_cast<std::size_t>(outcome)];
+}
+
+Outcome outcome_by_totals(const GameState& game) {
+  if (game.player.total > game.computer.total) return Outcome::Won;
+  if (game.player.total < game.computer.total) return Outcome::Lost;
+  return Outcome::Drawn;
+}
+
+GameRecord record_of(const GameState& game, unsigned seed, Outcome outcome, std::int64_t time) {
+  GameRecord record;
+  record.time = time;
+  record.level = game.level;
+  record.calibration = game.calibration;
+  record.player_total = game.player.total;
+  record.computer_total = game.computer.total;
+  record.outcome = outcome;
+  record.turns = game.screen_turn();
+  record.best_word = game.best_word;
+  record.best_word_points = game.best_word_points;
+  record.seed = seed;
+  return record;
+}
+
+std::string format_utc(std::int64_t time) {
+  using namespace std::chrono;
+  const sys_seconds when{seconds{time}};
+  const sys_days day = floor<days>(when);
+  const year_month_day date{day};
+  const hh_mm_ss clock{when - day};
+  std::array<char, 32> text{};
+  const auto put = [&text](std::size_t at, long long value, int width) {
+    for (int k = width - 1; k >= 0; --k, value /= 10) {
+      text[at + static_cast<std::size_t>(k)] = static_cast<char>('0' + value % 10);
+    }
+  };
+  put(0, static_cast<int>(date.year()), 4);
+  text[4] = '-';
+  put(5, static_cast<unsigned>(date.month()), 2);
+  text[7] = '-';
+  put(8, static_cast<unsigned>(date.day()), 2);
+  text[10] = 'T';
+  put(11, clock.hours().count(), 2);
+  text[13] = ':';
+  put(14, clock.minutes().count(), 2);
+  text[16] = ':';
+  put(17, clock.seconds().count(), 2);
+  text[19] = 'Z';
+  return {text.data(), 20};
+}
+
+std::optional<std::int64_t> parse_utc(std::string_view text) {
+  using namespace std::chrono;
+  if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+      text[16] != ':' || text[19] != 'Z') {
+    return std::nullopt;
+  }
+  const std::optional<int> y = parse_int(text.substr(0, 4));
+  const std::optional<int> mo = two_digits(text, 5);
+  const std::optional<int> d = two_digits(text, 8);
+  const std::optional<int> h = two_digits(text, 11);
+  const std::optional<int> mi = two_digits(text, 14);
+  const std::optional<int> s = two_digits(text, 17);
+  if (!y || !mo || !d || !h || !mi || !s || *y < 1970 || *h > 23 || *mi > 59 || *s > 59) {
+    return std::nullopt;
+  }
+  const year_month_day date{year{*y}, month{static_cast<unsigned>(*mo)},
+                            day{static_cast<unsigned>(*d)}};
+  if (!date.ok()) return std::nullopt;
+  const sys_seconds when = sys_days{date} + hours{*h} + minutes{*mi} + seconds{*s};
+  return when.time_since_epoch().count();
+}
+
+std::string format_record(const GameRecord& r) {
+  std::string line = std::to_string(kRecordVersion);
+  const auto field = [&line](std::string_view text) {
+    line += kSeparator;
+    line += text;
+  };
+  field(format_utc(r.time));
+  field(std::to_string(r.level));
+  field(r.calibration ? "1" : "0");
+  field(std::to_string(r.player_total));
+  field(std::to_string(r.computer_total));
+  field(outcome_name(r.outcome));
+  field(std::to_string(r.turns));
+  field(r.best_word.empty() ? kNoWord : std::string_view(r.best_word));
+  field(std::to_string(r.best_word_points));
+  field(std::to_string(r.seed));
+  line += '\n';
+  return line;
+}
+
+std::optional<GameRecord> parse_record(std::string_view line) {
+  // One pass over the bytes: fields are short, a search per field costs more.
+  std::array<std::string_view, kFieldCount> fields;
+  std::size_t count = 0;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at <= line.size(); ++at) {
+    if (at < line.size() && line[at] != kSeparator) continue;
+    if (count == fields.size()) return std::nullopt;  // too many fields
+    fields[count++] = line.substr(start, at - start);
+    start = at + 1;
+  }
+  if (count != fields.size()) return std::nullopt;
+  if (parse_int(fields[0]) != kRecordVersion) return std::nullopt;
+
+  GameRecord r;
+  const std::optional<std::int64_t> time = parse_utc(fields[1]);
+  const std::optional<int> level = parse_int(fields[2], kLevelCount);
+  const std::optional<int> calibration = parse_int(fields[3], 1);
+  const std::optional<int> player = parse_int(fields[4]);
+  const std::optional<int> computer = parse_int(fields[5]);
+  const std::optional<int> turns = parse_int(fields[7], kMaxTurns);
+  const std::optional<int> points = parse_int(fields[9]);
+  const std::optional<unsigned> seed =
+      parse_number<unsigned>(fields[10], std::numeric_limits<unsigned>::max());
+  if (!time || !level || *level < 1 || !calibration || !player || !computer || !turns || !points ||
+      !seed) {
+    return std::nullopt;
+  }
+  std::size_t outcome = 0;
+  while (outcome < kOutcomeNames.size() && kOutcomeNames[outcome] != fields[6]) ++outcome;
+  if (outcome == kOutcomeNames.size()) return std::nullopt;
+  if (fields[8] != kNoWord && !is_word_text(fields[8], kMaxWordLength)) return std::nullopt;
+  if (fields[8].empty()) return std::nullopt;
+
+  r.time = *time;
+  r.level = *level;
+  r.calibration = *calibration == 1;
+  r.player_total = *player;
+  r.computer_total = *computer;
+  r.outcome = static_cast<Outcome>(outcome);
+  r.turns = *turns;
+  if (fields[8] != kNoWord) r.best_word = std::string(fields[8]);
+  r.best_word_points = *points;
+  r.seed = *seed;
+  return r;
+}
+
+}  // namespace spiraletto

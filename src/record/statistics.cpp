@@ -1,0 +1,207 @@
+#include "record/statistics.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace spiraletto {
+
+namespace {
+
+constexpr std::string_view kProgram = "spiraletto";
+constexpr int kNameWidth = 12;  // the longest level name, IPER-ARDUO, and TOTALE fit
+constexpr int kCountWidth = 9;
+constexpr int kWordWidth = 17;  // ten letters, a blank and "(points)"
+constexpr int kStreakWidth = 11;
+constexpr int kBarCells = 10;
+
+// Characters of UTF-8 text: the bytes that do not continue a character.
+int characters(std::string_view text) {
+  return static_cast<int>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string right(std::string_view text, int width) {
+  return std::string(static_cast<std::size_t>(std::max(width - characters(text), 0)), ' ') +
+         std::string(text);
+}
+
+std::string left(std::string_view text, int width) {
+  return std::string(text) +
+         std::string(static_cast<std::size_t>(std::max(width - characters(text), 0)), ' ');
+}
+
+std::string number(long long value) { return std::to_string(value); }
+
+// Rounds numerator / denominator to the nearest, halves up.  REQUIRES: both >= 0,
+// denominator > 0.
+long long rounded(long long numerator, long long denominator) {
+  return (2 * numerator + denominator) / (2 * denominator);
+}
+
+// "[######    ]": one cell per ten per cent, rounded.
+std::string win_bar(const Summary& s) {
+  const auto cells = static_cast<std::size_t>(rounded(10LL * s.won, s.games));
+  return "[" + std::string(cells, '#') + std::string(kBarCells - cells, ' ') + "]";
+}
+
+void add_to(Summary& s, const GameRecord& r) {
+  ++s.games;
+  switch (r.outcome) {
+    case Outcome::Won:
+      ++s.won;
+      break;
+    case Outcome::Lost:
+      ++s.lost;
+      break;
+    case Outcome::Drawn:
+      ++s.drawn;
+      break;
+    case Outcome::GivenUp:
+      ++s.given_up;
+      break;
+  }
+  if (r.outcome != Outcome::GivenUp) {
+    s.best_total = s.finished() == 1 ? r.player_total : std::max(s.best_total, r.player_total);
+    s.sum_of_totals += r.player_total;
+  }
+  if (!r.best_word.empty() && (s.best_word.empty() || r.best_word_points > s.best_word_points)) {
+    s.best_word = r.best_word;
+    s.best_word_points = r.best_word_points;
+  }
+}
+
+void add_to_streak(Summary& s, bool won) {
+  s.current_streak = won ? s.current_streak + 1 : 0;
+  s.longest_streak = std::max(s.longest_streak, s.current_streak);
+}
+
+void print_games_heading(std::ostream& out) {
+  out << left("LIVELLO", kNameWidth);
+  for (const std::string_view label : {"PARTITE", "VINTE", "PERSE", "PARI", "ABBAND."}) {
+    out << right(label, kCountWidth);
+  }
+  out << right("% VINTE", kCountWidth) << '\n';
+}
+
+void print_games_row(std::ostream& out, std::string_view name, const Summary& s) {
+  out << left(name, kNameWidth);
+  for (const int count : {s.games, s.won, s.lost, s.drawn, s.given_up}) {
+    out << right(number(count), kCountWidth);
+  }
+  out << right(number(s.win_percent()) + "%", kCountWidth) << ' ' << win_bar(s) << '\n';
+}
+
+void print_scores_heading(std::ostream& out) {
+  out << left("LIVELLO", kNameWidth) << right("MASSIMO", kCountWidth) << right("MEDIA", kCountWidth)
+      << "  " << left("PAROLA MIGLIORE", kWordWidth) << right("SERIE ORA", kStreakWidth)
+      << right("SERIE MAX", kStreakWidth) << '\n';
+}
+
+void print_scores_row(std::ostream& out, std::string_view name, const Summary& s) {
+  const bool finished = s.finished() > 0;
+  const std::string word =
+      s.best_word.empty() ? "-" : s.best_word + " (" + number(s.best_word_points) + ")";
+  out << left(name, kNameWidth) << right(finished ? number(s.best_total) : "-", kCountWidth)
+      << right(finished ? number(s.average_total()) : "-", kCountWidth) << "  "
+      << left(word, kWordWidth) << right(number(s.current_streak), kStreakWidth)
+      << right(number(s.longest_streak), kStreakWidth) << '\n';
+}
+
+using RowPrinter = void (*)(std::ostream&, std::string_view, const Summary&);
+
+// Each table: its heading, a row per level played, the totals.
+void print_table(std::ostream& out, const Statistics& stats, void (*heading)(std::ostream&),
+                 RowPrinter row) {
+  out << '\n';
+  heading(out);
+  for (int level = 1; level <= kLevelCount; ++level) {
+    if (stats.level(level).games > 0) row(out, level_info(level).name, stats.level(level));
+  }
+  row(out, "TOTALE", stats.all);
+}
+
+}  // namespace
+
+int Summary::win_percent() const { return static_cast<int>(rounded(100LL * won, games)); }
+
+int Summary::average_total() const { return static_cast<int>(rounded(sum_of_totals, finished())); }
+
+void StatisticsBuilder::add_line(std::string_view line) {
+  if (const std::optional<GameRecord> record = parse_record(line)) {
+    add(*record);
+  } else {
+    ++stats_.skipped;
+  }
+}
+
+void StatisticsBuilder::add(const GameRecord& record) {
+  add_to(stats_.levels.at(static_cast<std::size_t>(record.level - 1)), record);
+  add_to(stats_.all, record);
+  const Pending game{record.time, order_++, record.level, record.outcome == Outcome::Won};
+  if (window_.empty() || !(game < window_.back())) {
+    window_.push_back(game);
+  } else {
+    window_.insert(std::upper_bound(window_.begin(), window_.end(), game), game);
+  }
+  if (window_.size() > kStreakWindow) {
+    settle(window_.front());
+    window_.pop_front();
+  }
+}
+
+void StatisticsBuilder::settle(const Pending& game) {
+  add_to_streak(stats_.levels.at(static_cast<std::size_t>(game.level - 1)), game.won);
+  add_to_streak(stats_.all, game.won);
+}
+
+Statistics StatisticsBuilder::finish() {
+  for (const Pending& game : window_) settle(game);
+  window_.clear();
+  return stats_;
+}
+
+void print_statistics(std::ostream& out, const Statistics& stats, std::string_view path) {
+  if (stats.all.games == 0) {
+    out << "Nessuna partita registrata finora.\n";
+  } else {
+    out << "STATISTICHE DELLE PARTITE\n";
+  }
+  out << "Registro: " << path << '\n';
+  if (stats.all.games > 0) out << "Partite registrate: " << stats.all.games << '\n';
+  if (stats.skipped > 0) out << "Righe illeggibili saltate: " << stats.skipped << '\n';
+  if (stats.all.games == 0) return;
+
+  print_table(out, stats, print_games_heading, print_games_row);
+  print_table(out, stats, print_scores_heading, print_scores_row);
+  out << "\n% VINTE: partite vinte su tutte quelle registrate, abbandonate comprese.\n"
+         "MASSIMO e MEDIA: totale del giocatore nelle partite finite con un risultato.\n"
+         "SERIE: vittorie di fila in ordine di data e ora, quella in corso (ORA) e la\n"
+         "piu' lunga (MAX); una partita persa, pari o abbandonata interrompe la serie.\n";
+}
+
+int run_statistics(const RecordPlace& place, std::ostream& out, std::ostream& err) {
+  if (!place.path) {
+    err << kProgram << ": registro delle partite non trovato: " << kNoHome << '\n';
+    return 1;
+  }
+  StatisticsBuilder builder;
+  std::string why;
+  const ReadStatus status = read_lines(
+      *place.path, [&builder](std::string_view line) { builder.add_line(line); }, why);
+  if (status == ReadStatus::Failed) {
+    err << kProgram << ": impossibile leggere il registro " << *place.path << ": " << why << '\n';
+    return 1;
+  }
+  print_statistics(out, builder.finish(), *place.path);
+  if (!place.enabled) {
+    out << "La registrazione delle partite e' disattivata (SPIRALETTO_REGISTRO=0).\n";
+  }
+  out.flush();
+  if (!out) {
+    err << kProgram << ": errore di scrittura sullo standard output\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace spiraletto

@@ -1,0 +1,99 @@
+// The statistics of the player's record, per level and over all levels,
+// built line by line in a fixed amount of memory, and the --statistiche
+// command that prints them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "game/tables.h"
+#include "record/record.h"
+
+namespace spiraletto {
+
+// The games of one level, or of all levels.
+struct Summary {
+  int games = 0;
+  int won = 0;
+  int lost = 0;
+  int drawn = 0;
+  int given_up = 0;
+  // The player's totals of the games that ended with a result (won, lost or
+  // drawn): a given-up game's total is only part of a game.
+  int best_total = 0;
+  long long sum_of_totals = 0;
+  std::string best_word;  // the best word's points win; the first of equals; empty: none
+  int best_word_points = 0;
+  // Games won in a row, by date and time: the last streak and the longest.
+  // A lost, drawn or given-up game ends a streak.
+  int current_streak = 0;
+  int longest_streak = 0;
+
+  int finished() const { return won + lost + drawn; }
+  // Won games per hundred games, given-up games included, rounded to the
+  // nearest.  REQUIRES: games > 0.
+  int win_percent() const;
+  // The average of the totals of finished games, rounded to the nearest.
+  // REQUIRES: finished() > 0.
+  int average_total() const;
+};
+
+struct Statistics {
+  std::array<Summary, kLevelCount> levels;  // level 1 at index 0
+  Summary all;
+  int skipped = 0;  // lines that could not be read
+
+  const Summary& level(int number) const { return levels.at(static_cast<std::size_t>(number - 1)); }
+};
+
+// Takes the record's lines in file order and sums them up.  The streaks go by
+// the records' date and time, then file order: records reach them through a
+// window of the latest kStreakWindow lines, which puts them in time order
+// whenever none is further than that from its place (a clock set back after
+// more games than that gives an approximate order).  Memory stays the same
+// however long the record.
+class StatisticsBuilder {
+ public:
+  static constexpr std::size_t kStreakWindow = 1024;
+
+  // A line without its "\n": a readable record is added, any other line
+  // skipped and counted.
+  void add_line(std::string_view line);
+  void add(const GameRecord& record);
+  // The statistics of everything added.  Call once.
+  Statistics finish();
+
+ private:
+  struct Pending {
+    std::int64_t time;
+    std::uint64_t order;
+    int level;
+    bool won;
+    bool operator<(const Pending& other) const {
+      return time != other.time ? time < other.time : order < other.order;
+    }
+  };
+  void settle(const Pending& game);
+
+  Statistics stats_;
+  std::deque<Pending> window_;  // in time order; records in order go at the back
+  std::uint64_t order_ = 0;
+};
+
+// The statistics as text that fits 80 columns: the games per level (with a
+// bar for the win percentage), then the scores and streaks per level, each
+// table closed by the totals over all levels, then a legend.  Only levels
+// with games get a row.  `path` is the record's file, named in the heading.
+void print_statistics(std::ostream& out, const Statistics& stats, std::string_view path);
+
+// --statistiche: reads the record of `place` and prints its statistics on
+// `out`; a missing or empty record says that no game is recorded yet.
+// Gives 0, or 1 with an Italian message on `err` when there is no place for
+// the record, the file exists and cannot be read, or `out` cannot be written.
+int run_statistics(const RecordPlace& place, std::ostream& out, std::ostream& err);
+
+}  // namespace spiraletto

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+#include "record/record.h"
+
+namespace spiraletto {
+namespace {
+
+GameRecord sample() {
+  GameRecord r;
+  r.time = 1714567890;  // 2024-05-01T12:51:30Z
+  r.level = 5;
+  r.calibration = true;
+  r.player_total = 412;
+  r.computer_total = 398;
+  r.outcome = Outcome::Won;
+  r.turns = 16;
+  r.best_word = "MARTORA";
+  r.best_word_points = 134;
+  r.seed = 4294967295U;
+  return r;
+}
+
+TEST(RecordLine, IsOneTabSeparatedLineWithTheVersionFirst) {
+  EXPECT_EQ(format_record(sample()),
+            "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tMARTORA\t134\t4294967295\n");
+}
+
+TEST(RecordLine, ReadsBackWhatItWrote) {
+  std::vector<GameRecord> rows(6, sample());
+  rows[1].outcome = Outcome::Lost;
+  rows[2].outcome = Outcome::Drawn;
+  rows[3].outcome = Outcome::GivenUp;
+  rows[3].best_word.clear();  // only passes: no word
+  rows[3].best_word_points = 0;
+  rows[4].time = 0;
+  rows[4].level = 1;
+  rows[4].calibration = false;
+  rows[4].turns = 0;
+  rows[4].seed = 0;
+  rows[5].best_word = "PERCHÉ";  // a hand-written word in UTF-8 is still a word
+  for (const GameRecord& record : rows) {
+    std::string line = format_record(record);
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(line.ends_with('\n'));
+    line.pop_back();
+    EXPECT_EQ(parse_record(line), record);
+  }
+}
+
+TEST(RecordLine, BrokenLinesAreNotRecords) {
+  const std::string good = "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tMARTORA\t134\t7";
+  ASSERT_TRUE(parse_record(good));
+  struct Row {
+    std::string why;
+    std::string line;
+  };
+  const std::vector<Row> rows = {
+      {"empty line", ""},
+      {"too few fields", "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tMARTORA\t134"},
+      {"too many fields", good + "\t9"},
+      {"cut short", good.substr(0, 30)},
+      {"blanks for tabs", "1 2024-05-01T12:51:30Z 5 1 412 398 vinta 16 MARTORA 134 7"},
+      {"a bad number", "1\t2024-05-01T12:51:30Z\t5\t1\t4x2\t398\tvinta\t16\tMARTORA\t134\t7"},
+      {"a negative total", "1\t2024-05-01T12:51:30Z\t5\t1\t-4\t398\tvinta\t16\tMARTORA\t134\t7"},
+      {"a signed number", "1\t2024-05-01T12:51:30Z\t5\t1\t+4\t398\tvinta\t16\tMARTORA\t134\t7"},
+      {"an empty number", "1\t2024-05-01T12:51:30Z\t5\t1\t\t398\tvinta\t16\tMARTORA\t134\t7"},
+      {"a total past int", "1\t2024-05-01T12:51:30Z\t5\t1\t2147483648\t0\tvinta\t1\tA\t1\t7"},
+      {"a seed past 32 bits", "1\t2024-05-01T12:51:30Z\t5\t1\t4\t3\tvinta\t1\tCASA\t1\t4294967296"},
+      {"level 0", "1\t2024-05-01T12:51:30Z\t0\t1\t412\t398\tvinta\t16\tMARTORA\t134\t7"},
+      {"level 9", "1\t2024-05-01T12:51:30Z\t9\t1\t412\t398\tvinta\t16\tMARTORA\t134\t7"},
+      {"calibration 2", "1\t2024-05-01T12:51:30Z\t5\t2\t412\t398\tvinta\t16\tMARTORA\t134\t7"},
+      {"turn 17", "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t17\tMARTORA\t134\t7"},
+      {"an unknown result", "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tVINTA\t16\tMARTORA\t134\t7"},
+      {"a future version", "2\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tMARTORA\t134\t7"},
+      {"no version", "\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tMARTORA\t134\t7"},
+      {"a local time", "1\t2024-05-01 12:51:30\t5\t1\t412\t398\tvinta\t16\tMARTORA\t134\t7"},
+      {"no such day", "1\t2023-02-29T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tMARTORA\t134\t7"},
+      {"hour 24", "1\t2024-05-01T24:00:00Z\t5\t1\t412\t398\tvinta\t16\tMARTORA\t134\t7"},
+      {"invalid UTF-8", "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tMART\xC3\t134\t7"},
+      {"overlong UTF-8", "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tA\xC0\xAF\t134\t7"},
+      {"a control character", "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tA\x01\t134\t7"},
+      {"an empty word", "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\t\t134\t7"},
+      {"a word of 11", "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tABCDEFGHIJK\t1\t7"},
+      {"a carriage return", good + "\r"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    EXPECT_FALSE(parse_record(row.line));
+  }
+}
+
+TEST(RecordLine, TimesAreUtcToTheSecond) {
+  struct Row {
+    std::int64_t time;
+    std::string text;
+  };
+  for (const Row& row : std::vector<Row>{{0, "1970-01-01T00:00:00Z"},
+                                         {951868799, "2000-02-29T23:59:59Z"},
+                                         {1714567890, "2024-05-01T12:51:30Z"}}) {
+    EXPECT_EQ(format_utc(row.time), row.text);
+    EXPECT_EQ(parse_utc(row.text), row.time);
+  }
+  EXPECT_FALSE(parse_utc("1969-12-31T23:59:59Z"));
+}
+
+TEST(GameRecordOf, TakesTheGameAsItEnded) {
+  GameState game = new_game_state(6);
+  game.turn_counter = 9;
+  game.calibration = true;
+  game.player.total = 300;
+  game.computer.total = 300;
+  game.best_word = "CASA";
+  game.best_word_points = 75;
+  const GameRecord r = record_of(game, 42, outcome_by_totals(game), 1000);
+  EXPECT_EQ(r.outcome, Outcome::Drawn);
+  EXPECT_EQ(r.turns, 8);  // the turn the last screen showed
+  EXPECT_EQ(r.level, 6);
+  EXPECT_TRUE(r.calibration);
+  EXPECT_EQ(r.best_word, "CASA");
+  EXPECT_EQ(r.best_word_points, 75);
+  EXPECT_EQ(r.seed, 42U);
+  EXPECT_EQ(r.time, 1000);
+  game.player.total = 301;
+  EXPECT_EQ(outcome_by_totals(game), Outcome::Won);
+  game.player.total = 299;
+  EXPECT_EQ(outcome_by_totals(game), Outcome::Lost);
+}
+
+TEST(RecordPlace, FollowsTheXdgStateFolderThenHome) {
+  struct Row {
+    const char* registro;
+    const char* xdg;
+    const char* home;
+    bool enabled;
+    std::optional<std::string> path;
+  };
+  const std::vector<Row> rows = {
+      {nullptr, "/st", "/home/a", true, "/st/spiraletto/partite"},
+      {nullptr, "/st/", "/home/a", true, "/st/spiraletto/partite"},
+      {nullptr, nullptr, "/home/a", true, "/home/a/.local/state/spiraletto/partite"},
+      {nullptr, "", "/home/a", true, "/home/a/.local/state/spiraletto/partite"},
+      {nullptr, "relative", "/home/a", true, "/home/a/.local/state/spiraletto/partite"},
+      {nullptr, "/", nullptr, true, "/spiraletto/partite"},
+      {nullptr, nullptr, nullptr, true, std::nullopt},
+      {nullptr, nullptr, "", true, std::nullopt},
+      {"0", "/st", nullptr, false, "/st/spiraletto/partite"},
+      {"1", "/st", nullptr, true, "/st/spiraletto/partite"},
+      {"", "/st", nullptr, true, "/st/spiraletto/partite"},
+  };
+  for (const Row& row : rows) {
+    const RecordPlace place = record_place(row.registro, row.xdg, row.home);
+    EXPECT_EQ(place.enabled, row.enabled);
+    EXPECT_EQ(place.path, row.path);
+  }
+}
+
+}  // namespace
+}  // namespace spiraletto

@@ -1,0 +1,189 @@
+#include "record/statistics.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "record/record.h"
+
+namespace spiraletto {
+namespace {
+
+GameRecord game(std::int64_t time, int level, Outcome outcome, int total, std::string word = "",
+                int points = 0) {
+  GameRecord r;
+  r.time = time;
+  r.level = level;
+  r.outcome = outcome;
+  r.player_total = total;
+  r.best_word = std::move(word);
+  r.best_word_points = points;
+  return r;
+}
+
+// A small history in file order.  ELEMENTARE's loss at 300 was written last
+// (a clock set back): by time it breaks the streak of five wins in the file.
+// The two ALTO games of the same second go by file order: won, then lost.
+std::vector<std::string> history() {
+  const std::vector<GameRecord> games = {
+      game(50, 8, Outcome::GivenUp, 10),
+      game(100, 1, Outcome::Won, 200, "CASA", 75),
+      game(150, 5, Outcome::GivenUp, 40, "ZIO", 90),
+      game(200, 1, Outcome::Won, 300, "MARE", 80),
+      game(250, 5, Outcome::Drawn, 180),
+      game(350, 5, Outcome::Won, 220, "RE", 12),
+      game(350, 5, Outcome::Lost, 190),
+      game(400, 1, Outcome::Won, 250),
+      game(500, 1, Outcome::Won, 260, "ARCOBALENO", 150),
+      game(600, 1, Outcome::Won, 100, "SOLE", 150),
+      game(300, 1, Outcome::Lost, 150, "LUNA", 80),
+  };
+  std::vector<std::string> lines;
+  for (const GameRecord& g : games) {
+    std::string line = format_record(g);
+    line.pop_back();
+    lines.push_back(line);
+  }
+  // Three lines that are not records, among the others.
+  lines.insert(lines.begin() + 3, "");
+  lines.insert(lines.begin() + 6, "hand-written note");
+  lines.push_back("2\t2030-01-01T00:00:00Z\t1\t0\t999\t0\tvinta\t16\tCASA\t75\t1");
+  return lines;
+}
+
+Statistics statistics_of(const std::vector<std::string>& lines) {
+  StatisticsBuilder builder;
+  for (const std::string& line : lines) builder.add_line(line);
+  return builder.finish();
+}
+
+TEST(Statistics, EveryColumnOfAFixtureHistory) {
+  const Statistics stats = statistics_of(history());
+  struct Row {
+    std::string name;
+    const Summary& s;
+    std::vector<int> counts;  // games, won, lost, drawn, given up, win %
+    std::vector<int> scores;  // best total, average total, streak now, longest
+    std::string word;
+    int points;
+  };
+  const std::vector<Row> rows = {
+      {"ELEMENTARE", stats.level(1), {6, 5, 1, 0, 0, 83}, {300, 210, 3, 3}, "ARCOBALENO", 150},
+      {"ALTO", stats.level(5), {4, 1, 1, 1, 1, 25}, {220, 197, 0, 1}, "ZIO", 90},
+      {"IPER-ARDUO", stats.level(8), {1, 0, 0, 0, 1, 0}, {0, -1, 0, 0}, "", 0},
+      {"all", stats.all, {11, 6, 2, 1, 2, 55}, {300, 206, 3, 3}, "ARCOBALENO", 150},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Summary& s = row.s;
+    EXPECT_EQ((std::vector<int>{s.games, s.won, s.lost, s.drawn, s.given_up, s.win_percent()}),
+              row.counts);
+    const int average = s.finished() > 0 ? s.average_total() : -1;
+    EXPECT_EQ((std::vector<int>{s.best_total, average, s.current_streak, s.longest_streak}),
+              row.scores);
+    EXPECT_EQ(s.best_word, row.word);
+    EXPECT_EQ(s.best_word_points, row.points);
+  }
+  EXPECT_EQ(stats.level(2).games, 0);
+  EXPECT_EQ(stats.skipped, 3);
+}
+
+TEST(Statistics, PrintedForEightyColumns) {
+  std::ostringstream out;
+  print_statistics(out, statistics_of(history()), "/casa/.local/state/spiraletto/partite");
+  EXPECT_EQ(out.str(),
+            "STATISTICHE DELLE PARTITE\n"
+            "Registro: /casa/.local/state/spiraletto/partite\n"
+            "Partite registrate: 11\n"
+            "Righe illeggibili saltate: 3\n"
+            "\n"
+            "LIVELLO       PARTITE    VINTE    PERSE     PARI  ABBAND.  % VINTE\n"
+            "ELEMENTARE          6        5        1        0        0      83% [########  ]\n"
+            "ALTO                4        1        1        1        1      25% [###       ]\n"
+            "IPER-ARDUO          1        0        0        0        1       0% [          ]\n"
+            "TOTALE             11        6        2        1        2      55% [#####     ]\n"
+            "\n"
+            "LIVELLO       MASSIMO    MEDIA  PAROLA MIGLIORE    SERIE ORA  SERIE MAX\n"
+            "ELEMENTARE        300      210  ARCOBALENO (150)           3          3\n"
+            "ALTO              220      197  ZIO (90)                   0          1\n"
+            "IPER-ARDUO          -        -  -                          0          0\n"
+            "TOTALE            300      206  ARCOBALENO (150)           3          3\n"
+            "\n"
+            "% VINTE: partite vinte su tutte quelle registrate, abbandonate comprese.\n"
+            "MASSIMO e MEDIA: totale del giocatore nelle partite finite con un risultato.\n"
+            "SERIE: vittorie di fila in ordine di data e ora, quella in corso (ORA) e la\n"
+            "piu' lunga (MAX); una partita persa, pari o abbandonata interrompe la serie.\n");
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80U) << line;
+}
+
+TEST(Statistics, StreaksFollowTimeAcrossAWindowOfLines) {
+  // A win written after a thousand later games still counts at its own time.
+  std::vector<std::string> lines;
+  for (int i = 0; i < 1000; ++i) {
+    std::string line = format_record(game(1000 + i, 3, Outcome::Won, 100));
+    line.pop_back();
+    lines.push_back(line);
+  }
+  std::string early_loss = format_record(game(10, 3, Outcome::Lost, 50));
+  early_loss.pop_back();
+  lines.push_back(early_loss);
+  const Statistics stats = statistics_of(lines);
+  EXPECT_EQ(stats.level(3).current_streak, 1000);
+  EXPECT_EQ(stats.level(3).longest_streak, 1000);
+}
+
+TEST(Statistics, NoGamesYet) {
+  std::ostringstream out;
+  print_statistics(out, statistics_of({"", "rotta"}), "/x/spiraletto/partite");
+  EXPECT_EQ(out.str(),
+            "Nessuna partita registrata finora.\n"
+            "Registro: /x/spiraletto/partite\n"
+            "Righe illeggibili saltate: 2\n");
+}
+
+TEST(StatisticsCommand, ExitStatusAndMessages) {
+  namespace fs = std::filesystem;
+  std::string folder = (fs::temp_directory_path() / "spiraletto-stats-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  fs::create_directories(fs::path(folder) / "unreadable" / "spiraletto" / "partite");
+  struct Row {
+    std::string why;
+    RecordPlace place;
+    int status;
+    std::string out_start;
+    std::string err;
+  };
+  const std::string missing = folder + "/spiraletto/partite";
+  const std::string unreadable = folder + "/unreadable/spiraletto/partite";
+  const std::vector<Row> rows = {
+      {"missing file", record_place(nullptr, folder.c_str(), nullptr), 0,
+       "Nessuna partita registrata finora.\nRegistro: " + missing + "\n", ""},
+      {"recording off", record_place("0", folder.c_str(), nullptr), 0,
+       "Nessuna partita registrata finora.\nRegistro: " + missing +
+           "\nLa registrazione delle partite e' disattivata (SPIRALETTO_REGISTRO=0).\n",
+       ""},
+      {"a folder in its place", record_place(nullptr, (folder + "/unreadable").c_str(), nullptr), 1,
+       "",
+       "spiraletto: impossibile leggere il registro " + unreadable +
+           ": al suo posto c'e' una cartella\n"},
+      {"no home", record_place(nullptr, nullptr, nullptr), 1, "",
+       "spiraletto: registro delle partite non trovato: " + std::string(kNoHome) + "\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(run_statistics(row.place, out, err), row.status);
+    EXPECT_EQ(out.str(), row.out_start);
+    EXPECT_EQ(err.str(), row.err);
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace spiraletto
