@@ -7,17 +7,13 @@
 #include "flow/flow.h"
 #include "game/random.h"
 #include "record/record.h"
-#include "record/statistics.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const spiraletto::Options options = spiraletto::parse_command_line(args);
   const spiraletto::RecordPlace record = spiraletto::record_place_from_environment();
-  if (options.action == spiraletto::Action::Statistics) {
-    return spiraletto::run_statistics(record, std::cout, std::cerr);
-  }
   if (options.action != spiraletto::Action::Play) {
-    return spiraletto::run_informational(options, std::cout, std::cerr);
+    return spiraletto::run_command(options, record, std::cout, std::cerr);
   }
   auto console = spiraletto::open_terminal_console();
   spiraletto::GlibcRandom rng;

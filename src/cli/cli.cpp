@@ -5,6 +5,8 @@
 #include <ostream>
 #include <vector>
 
+#include "record/statistics.h"
+
 namespace spiraletto {
 
 namespace {
@@ -171,7 +173,8 @@ SeedSource seed_source(std::optional<unsigned> first) {
   };
 }
 
-int run_informational(const Options& options, std::ostream& out, std::ostream& err) {
+int run_command(const Options& options, const RecordPlace& record, std::ostream& out,
+                std::ostream& err) {
   switch (options.action) {
     case Action::Help:
       out << "Uso: " << kProgram << " [OPZIONE]...\n"
@@ -184,6 +187,9 @@ int run_informational(const Options& options, std::ostream& out, std::ostream& e
       break;
     case Action::Version:
       out << kProgram << ' ' << program_version() << '\n';
+      break;
+    case Action::Statistics:
+      if (const int status = run_statistics(record, out, err); status != 0) return status;
       break;
     case Action::Misuse:
       err << kProgram << ": " << options.error << '\n'

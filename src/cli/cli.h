@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "flow/flow.h"
+#include "record/record.h"
 
 namespace spiraletto {
 
@@ -42,9 +43,11 @@ Options parse_command_line(std::span<const std::string_view> args);
 // clock.
 SeedSource seed_source(std::optional<unsigned> first);
 
-// Carries out Help, Version and Misuse: writes their text and gives the exit
-// status (1 if standard output could not be written).
-int run_informational(const Options& options, std::ostream& out, std::ostream& err);
+// Carries out every action but Play, without touching the terminal: writes
+// its text and gives the exit status (1 if standard output could not be
+// written).  Statistics reads the record at `record`.
+int run_command(const Options& options, const RecordPlace& record, std::ostream& out,
+                std::ostream& err);
 
 // The exit status of a misuse of the command line.
 inline constexpr int kMisuseStatus = 2;

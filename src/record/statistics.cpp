@@ -196,11 +196,6 @@ int run_statistics(const RecordPlace& place, std::ostream& out, std::ostream& er
   if (!place.enabled) {
     out << "La registrazione delle partite e' disattivata (SPIRALETTO_REGISTRO=0).\n";
   }
-  out.flush();
-  if (!out) {
-    err << kProgram << ": errore di scrittura sullo standard output\n";
-    return 1;
-  }
   return 0;
 }
 

@@ -93,7 +93,8 @@ void print_statistics(std::ostream& out, const Statistics& stats, std::string_vi
 // --statistiche: reads the record of `place` and prints its statistics on
 // `out`; a missing or empty record says that no game is recorded yet.
 // Gives 0, or 1 with an Italian message on `err` when there is no place for
-// the record, the file exists and cannot be read, or `out` cannot be written.
+// the record or the file exists and cannot be read.  Whether `out` could be
+// written is the caller's to check.
 int run_statistics(const RecordPlace& place, std::ostream& out, std::ostream& err);
 
 }  // namespace spiraletto

@@ -83,7 +83,9 @@ done
 awk 'length > 79 { exit 1 }' "$work/help" || fail "--help has a line over 79 columns"
 # Standard output that cannot be written is an error, not a silent success.
 if [[ -w /dev/full ]]; then
-  "$bin" --version >/dev/full 2>/dev/null && fail "--version into /dev/full exited 0"
+  for option in --version --help --statistiche; do
+    "$bin" "$option" >/dev/full 2>/dev/null && fail "$option into /dev/full exited 0"
+  done
 fi
 
 # The game screen's 25 Board rows (151 columns each) for a seed, reached

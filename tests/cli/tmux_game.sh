@@ -15,7 +15,9 @@ fi
 
 server=spiraletto_game_$$
 work=$(mktemp -d)
-tm() { tmux -L "$server" "$@"; }
+# shellcheck source=tmux_lib.bash
+source "$(dirname "$0")/tmux_lib.bash"
+session=game
 trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
 # The record cannot be kept (its folder would be a file), never in the home:
 # on a terminal the notice stands on the screen after "u".
@@ -38,7 +40,6 @@ tm -f /dev/null new-session -d -s game -x 200 -y 50 \
 tm set-option -t game remain-on-exit on
 tm wait-for -S go
 
-pane() { tm capture-pane -p -J -t game; }
 # Polls the pane until it shows the text; gives up after 60 s.
 wait_for() {
   local deadline=$((SECONDS + 60))
@@ -47,10 +48,6 @@ wait_for() {
     sleep 0.1
   done
   fail "never shown: $1"
-}
-type_line() {
-  tm send-keys -t game -l -- "$1"
-  tm send-keys -t game Enter
 }
 
 wait_for "Press any key to continue"

@@ -15,7 +15,8 @@ command -v tmux >/dev/null || {
 }
 server=spiraletto_probe_$$
 work=$(mktemp -d)
-tm() { tmux -L "$server" "$@"; }
+# shellcheck source=tmux_lib.bash
+source "$(dirname "$0")/tmux_lib.bash"
 trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
 
 session=
@@ -26,20 +27,6 @@ fail() {
   exit 1
 }
 
-# Polls until "$@" succeeds; a minute at most, so that a loaded machine only
-# makes the test slower.
-wait_until() {
-  local deadline=$((SECONDS + 60))
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.02
-  done
-}
-pane() { tm capture-pane -p -J -t "$session"; }
-shows() { pane | grep -qF -- "$1"; }
-# The last non-empty line is exactly $1: the cursor line, where a leaked
-# answer would stand in the line being typed.
-last_line_is() { [[ $(pane | sed -e 's/ *$//' -e '/^$/d' | tail -n 1) == "$1" ]]; }
 
 # One server for every start: it stays up between the sessions.
 tm -f /dev/null start-server \; set-option -g exit-empty off

@@ -22,7 +22,8 @@ if ! ldd "$bin" 2>/dev/null | grep -q libedit; then
 fi
 server=spiraletto_signals_$$
 work=$(mktemp -d)
-tm() { tmux -L "$server" "$@"; }
+# shellcheck source=tmux_lib.bash
+source "$(dirname "$0")/tmux_lib.bash"
 trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
 export SPIRALETTO_REGISTRO=0 XDG_STATE_HOME=$work/state # never the real home
 
@@ -34,21 +35,6 @@ fail() {
   exit 1
 }
 
-# Polls until "$@" succeeds; about a minute at most, so a loaded machine
-# only makes the test slower.
-wait_until() {
-  local deadline=$((SECONDS + 60))
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.02
-  done
-}
-pane() { tm capture-pane -p -J -t "$session"; }
-shows() { pane | grep -qF -- "$1"; }
-type_line() {
-  tm send-keys -t "$session" -l -- "$1"
-  tm send-keys -t "$session" Enter
-}
 tty_of_pane() { tm display -p -t "$session" '#{pane_tty}'; }
 # The program holds the terminal in single-key mode: the line editor's or a
 # pause's (both turn canonical input off).

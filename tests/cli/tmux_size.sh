@@ -14,7 +14,9 @@ command -v tmux >/dev/null || {
 }
 server=spiraletto_size_$$
 work=$(mktemp -d)
-tm() { tmux -L "$server" "$@"; }
+# shellcheck source=tmux_lib.bash
+source "$(dirname "$0")/tmux_lib.bash"
+session=game
 trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
 
 fail() {
@@ -34,22 +36,7 @@ tm set-option -t game remain-on-exit on
 tm set-option -g window-size manual
 tm wait-for -S go
 
-pane() { tm capture-pane -p -J -t game; }
-shows() { pane | grep -qF -- "$1"; }
-# Polls until "$@" succeeds; a minute at most, so that a loaded machine only
-# makes the test slower.
-wait_until() {
-  local deadline=$((SECONDS + 60))
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.05
-  done
-}
 wait_for() { wait_until shows "$1" || fail "never shown: $1"; }
-type_line() {
-  tm send-keys -t game -l -- "$1"
-  tm send-keys -t game Enter
-}
 resize() { tm resize-window -t game -x "$1" -y "$2"; }
 notice_for() {
   wait_for "Dimensioni della finestra:  $1 colonne x $2 righe"
