@@ -7,18 +7,10 @@ set -u
 bin=$(realpath "$1")
 # shellcheck source=board_word.bash
 source "$(dirname "$0")/board_word.bash"
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
-if ! ldd "$bin" 2>/dev/null | grep -q libedit; then
-  echo "SKIP: the program was built without line editing (libedit)"
-  exit 77
-fi
-
-server=spiraletto_game_$$
-work=$(mktemp -d)
 # shellcheck source=tmux_lib.bash
 source "$(dirname "$0")/tmux_lib.bash"
+tmux_test_begin game line-editor
 session=game
-trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
 # The record cannot be kept (its folder would be a file), never in the home:
 # on a terminal the notice stands on the screen after "u".
 : >"$work/not-a-folder"

@@ -1,6 +1,24 @@
 # Sourced by the tmux tests: the private server and the polling helpers.
-# The sourcing script sets `server`, the name of its private tmux server, and
-# `session`, the session whose pane the helpers read and type into.
+# The sourcing script calls tmux_test_begin first, then sets `session`, the
+# session whose pane the helpers read and type into.
+
+# tmux_test_begin NAME [line-editor]: skips the test (exit 77) where tmux is
+# missing, or with "line-editor" where the program $bin was built without
+# libedit; else names the private server after NAME, makes the folder
+# `work`, and has both go away when the test ends.
+tmux_test_begin() {
+  command -v tmux >/dev/null || {
+    echo "SKIP: tmux is not installed"
+    exit 77
+  }
+  if [[ ${2:-} == line-editor ]] && ! ldd "$bin" 2>/dev/null | grep -q libedit; then
+    echo "SKIP: the program was built without line editing (libedit)"
+    exit 77
+  fi
+  server=spiraletto_$1_$$
+  work=$(mktemp -d)
+  trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
+}
 
 tm() { tmux -L "$server" "$@"; }
 

@@ -9,15 +9,9 @@
 set -u
 bin=$(realpath "$1")
 starts=${2:-24}
-command -v tmux >/dev/null || {
-  echo "SKIP: tmux is not installed"
-  exit 77
-}
-server=spiraletto_probe_$$
-work=$(mktemp -d)
 # shellcheck source=tmux_lib.bash
 source "$(dirname "$0")/tmux_lib.bash"
-trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
+tmux_test_begin probe
 
 session=
 fail() {

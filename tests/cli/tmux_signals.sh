@@ -12,19 +12,9 @@
 # asked for the exit status: it may miss the SIGCHLD of a pane under load.
 set -u
 bin=$(realpath "$1")
-command -v tmux >/dev/null || {
-  echo "SKIP: tmux is not installed"
-  exit 77
-}
-if ! ldd "$bin" 2>/dev/null | grep -q libedit; then
-  echo "SKIP: the program was built without line editing (libedit)"
-  exit 77
-fi
-server=spiraletto_signals_$$
-work=$(mktemp -d)
 # shellcheck source=tmux_lib.bash
 source "$(dirname "$0")/tmux_lib.bash"
-trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
+tmux_test_begin signals line-editor
 export SPIRALETTO_REGISTRO=0 XDG_STATE_HOME=$work/state # never the real home
 
 session=

@@ -8,16 +8,10 @@
 # as found.
 set -u
 bin=$(realpath "$1")
-command -v tmux >/dev/null || {
-  echo "SKIP: tmux is not installed"
-  exit 77
-}
-server=spiraletto_size_$$
-work=$(mktemp -d)
 # shellcheck source=tmux_lib.bash
 source "$(dirname "$0")/tmux_lib.bash"
+tmux_test_begin size
 session=game
-trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
 
 fail() {
   echo "FAIL: $*" >&2
