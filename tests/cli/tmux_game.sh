@@ -32,26 +32,8 @@ tm -f /dev/null new-session -d -s game -x 200 -y 50 \
 tm set-option -t game remain-on-exit on
 tm wait-for -S go
 
-# Polls the pane until it shows the text; gives up after 60 s.
-wait_for() {
-  local deadline=$((SECONDS + 60))
-  while ((SECONDS < deadline)); do
-    pane | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "never shown: $1"
-}
 
-wait_for "Press any key to continue"
-tm send-keys -t game Space
-wait_for "SCEGLI TRA LE OPZIONI SOPRA ELENCATE:"
-type_line 3
-wait_for "LA CONFERMI? (s/n)"
-type_line s
-wait_for "Premi un tasto per continuare..."
-tm send-keys -t game Space
-wait_for "SCEGLI L'OPZIONE O IL LIVELLO CHE PREFERISCI:"
-type_line 5
+through_the_menus 5
 wait_for "QUALE PAROLA VUOI INSERIRE?"
 
 # The Board: the 25 lines under the title's empty line.

@@ -42,3 +42,21 @@ type_line() {
   tm send-keys -t "$session" -l -- "$1"
   tm send-keys -t "$session" Enter
 }
+
+# Waits for the text on the pane; the test fails (its own `fail`) without it.
+wait_for() { wait_until shows "$1" || fail "never shown: $1"; }
+
+# From the intro to a game at level $1: a key, colour option 3 confirmed and
+# its pause, then the level.
+through_the_menus() {
+  wait_for "Press any key to continue"
+  tm send-keys -t "$session" Space
+  wait_for "SCEGLI TRA LE OPZIONI SOPRA ELENCATE:"
+  type_line 3
+  wait_for "LA CONFERMI? (s/n)"
+  type_line s
+  wait_for "Premi un tasto per continuare..."
+  tm send-keys -t "$session" Space
+  wait_for "SCEGLI L'OPZIONE O IL LIVELLO CHE PREFERISCI:"
+  type_line "$1"
+}

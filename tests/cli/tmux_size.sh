@@ -30,7 +30,6 @@ tm set-option -t game remain-on-exit on
 tm set-option -g window-size manual
 tm wait-for -S go
 
-wait_for() { wait_until shows "$1" || fail "never shown: $1"; }
 resize() { tm resize-window -t game -x "$1" -y "$2"; }
 notice_for() {
   wait_for "Dimensioni della finestra:  $1 colonne x $2 righe"
@@ -50,16 +49,7 @@ board_shown() {
   shows "QUALE PAROLA VUOI INSERIRE?" && ! shows "TROPPO PICCOLA"
 }
 
-wait_for "Press any key to continue"
-tm send-keys -t game Space
-wait_for "SCEGLI TRA LE OPZIONI SOPRA ELENCATE:"
-type_line 3
-wait_for "LA CONFERMI? (s/n)"
-type_line s
-wait_for "Premi un tasto per continuare..."
-tm send-keys -t game Space
-wait_for "SCEGLI L'OPZIONE O IL LIVELLO CHE PREFERISCI:"
-type_line 1
+through_the_menus 1
 
 # --- too small: the notice, following the window as it changes
 notice_for 120 30
