@@ -6,47 +6,26 @@
 # leaves the terminal's colours and modes as they were found.
 set -u
 bin=${1:?usage: tmux_console.sh path/to/spiraletto}
-command -v tmux >/dev/null || {
-  echo "tmux not installed: skipped"
-  exit 77
-}
-if ! ldd "$bin" 2>/dev/null | grep -q libedit; then
-  echo "SKIP: the program was built without line editing (libedit)"
-  exit 77
-fi
 bin=$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")
-server=spiraletto-console-$$
-work=$(mktemp -d)
-trap 'tmux -L "$server" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+# shellcheck source=tmux_lib.bash
+source "$(dirname "$0")/tmux_lib.bash"
+tmux_test_begin console line-editor
+session=console
 export SPIRALETTO_REGISTRO=0 XDG_STATE_HOME=$work/state # never the real home
 
-t() { tmux -L "$server" "$@"; }
+t() { tm "$@"; }
 fail() {
   echo "FAIL: $*" >&2
   echo "--- screen:" >&2
-  t capture-pane -p -J >&2
+  pane >&2
   exit 1
 }
-screen() { t capture-pane -p -J; }
-colours() { t display -p '#{pane_bg} #{pane_fg}'; }
-
-# Polls until `$@` succeeds; a minute at most, so that a loaded machine only
-# makes the test slower.
-wait_until() {
-  local deadline=$((SECONDS + 60))
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.05
-  done
-}
-shows() { screen | grep -qF -- "$1"; }
+colours() { t display -p -t "$session" '#{pane_bg} #{pane_fg}'; }
 colours_are() { [ "$(colours)" = "$1" ]; }
-# The last non-empty screen line is exactly $1 (the cursor line: nothing leaked).
-last_line_is() { [ "$(screen | sed -e 's/ *$//' -e '/^$/d' | tail -n 1)" = "$1" ]; }
 
 # An interactive shell with job control, so Ctrl-Z stops the game as it
 # would in a user's terminal.
-t -f /dev/null new-session -d -x 200 -y 50 \
+t -f /dev/null new-session -d -s console -x 200 -y 50 \
   "env -i PATH=$PATH HOME=$work HISTFILE=/dev/null TERM=xterm-256color PS1='ready> ' bash --norc --noprofile -i"
 t set-option -g remain-on-exit on
 wait_until shows "ready>" || fail "no shell prompt"
