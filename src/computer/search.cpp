@@ -123,12 +123,11 @@ class BlockPlacement {
       columns_[entry] = column_of(positions_[entry]);
       present_[static_cast<unsigned char>(letters_[entry])] = true;
     }
+    rows_[kFarEntry] = kFarRow;
   }
 
   std::optional<PositionList> place(std::string_view word, Rng& rng) const {
-    // The letters of the entries still free in this attempt; a taken entry
-    // holds 0, which no letter of a word equals.
-    std::array<char, kBagSize> free = letters_;
+    FreeLetters free = letters_;
     PositionList placement;
     int from = first_entry(word[0], free, rng);
     if (from < 0) return std::nullopt;
@@ -143,23 +142,35 @@ class BlockPlacement {
 
  private:
   static constexpr int kChunk = 8;  // draws examined between two tests for a match
+  static constexpr int kChunks = (kDrawsPerLetter + kChunk - 1) / kChunk;
+  static constexpr int kGroup = 4;  // matches compared at a time
+  // An entry beyond the inventory's, on a cell farther than any from every
+  // cell: it pads the matches, and a draw that is not nearer marks it taken.
+  static constexpr std::uint8_t kFarEntry = kBagSize;
+  static constexpr int kFarRow = 1000;
+
+  // The letters of the entries still free in an attempt; a taken entry holds
+  // 0, which no letter of a word equals.
+  using FreeLetters = std::array<char, kBagSize + 10>;  // a size that copies in whole vectors
 
   bool present(char letter) const { return present_[static_cast<unsigned char>(letter)]; }
 
   // The first of up to 50 draws whose entry holds `letter`, taken; -1 if none.
-  int first_entry(char letter, std::array<char, kBagSize>& free, Rng& rng) const {
-    const std::span<const int> raw = rng.ahead(kDrawsPerLetter);
+  int first_entry(char letter, FreeLetters& free, Rng& rng) const {
+    // Whole chunks: the values read past the 50th are never drawn.
+    const std::span<const int> raw = rng.ahead(kChunks * kChunk);
     if (!present(letter)) {  // no draw can match
       rng.skip(kDrawsPerLetter);
       return -1;
     }
     for (int base = 0; base < kDrawsPerLetter; base += kChunk) {
-      const int end = std::min(base + kChunk, kDrawsPerLetter);
       unsigned hits = 0;
-      for (int k = base; k < end; ++k) {
-        const int e = entry_of_(raw[static_cast<std::size_t>(k)]);
-        hits |= static_cast<unsigned>(free[static_cast<std::size_t>(e)] == letter) << (k - base);
+#pragma GCC unroll 8
+      for (int k = 0; k < kChunk; ++k) {
+        const int e = entry_of_(raw[static_cast<std::size_t>(base + k)]);
+        hits |= static_cast<unsigned>(free[static_cast<std::size_t>(e)] == letter) << k;
       }
+      if (base + kChunk > kDrawsPerLetter) hits &= (1u << (kDrawsPerLetter - base)) - 1;
       if (hits != 0) {
         const int k = base + std::countr_zero(hits);
         rng.skip(k + 1);
@@ -175,44 +186,52 @@ class BlockPlacement {
   // Of 50 draws, the entry holding `letter`, free before them, nearest to the
   // entry `from` (the earliest of equal distances), taken with every entry
   // that was the nearest before it; -1 if none.
-  int nearest_entry(char letter, int from, std::array<char, kBagSize>& free, Rng& rng) const {
+  int nearest_entry(char letter, int from, FreeLetters& free, Rng& rng) const {
     const std::span<const int> raw = rng.ahead(kDrawsPerLetter);
     if (!present(letter)) {  // no draw can match
       rng.skip(kDrawsPerLetter);
       return -1;
     }
-    std::array<std::uint8_t, kDrawsPerLetter> matches;
+    // The entries of the draws that match, then padding to a whole group.
+    std::array<std::uint8_t, kDrawsPerLetter + kGroup - 1> matches;
     int count = 0;
+#pragma GCC unroll 10
     for (const int value : raw) {
       const int e = entry_of_(value);
       matches[static_cast<std::size_t>(count)] = static_cast<std::uint8_t>(e);
       count += static_cast<int>(free[static_cast<std::size_t>(e)] == letter);
     }
     rng.skip(kDrawsPerLetter);
+    if (count == 0) return -1;
+    std::fill_n(matches.begin() + count, kGroup - 1, kFarEntry);
 
+    // Without a branch on the distances, which fall at random: a group of
+    // four at a time; a draw that is not nearer marks the spare entry.
     const int row = rows_[static_cast<std::size_t>(from)];
     const int column = columns_[static_cast<std::size_t>(from)];
     int nearest = kInitialNearestSquare;
-    int chosen = -1;
-    for (int j = 0; j < count; ++j) {
-      const auto e = static_cast<std::size_t>(matches[static_cast<std::size_t>(j)]);
-      const int dr = rows_[e] - row;
-      const int dc = columns_[e] - column;
-      const int d = dr * dr + dc * dc;
-      if (d < nearest) {
-        nearest = d;
-        chosen = static_cast<int>(e);
-        free[e] = 0;
+    std::size_t chosen = 0;
+    for (int j = 0; j < count; j += kGroup) {
+#pragma GCC unroll 4
+      for (int g = j; g < j + kGroup; ++g) {
+        const std::size_t e = matches[static_cast<std::size_t>(g)];
+        const int dr = rows_[e] - row;
+        const int dc = columns_[e] - column;
+        const int d = dr * dr + dc * dc;
+        const bool nearer = d < nearest;
+        nearest = nearer ? d : nearest;
+        chosen = nearer ? e : chosen;
+        free[nearer ? e : kFarEntry] = 0;
       }
     }
-    return chosen;
+    return static_cast<int>(chosen);
   }
 
   const std::array<Position, kBagSize>& positions_;
   Remainder entry_of_;
-  std::array<char, kBagSize> letters_{};
-  std::array<int, kBagSize> rows_{};
-  std::array<int, kBagSize> columns_{};
+  FreeLetters letters_{};
+  std::array<int, kBagSize + 1> rows_{};
+  std::array<int, kBagSize + 1> columns_{};
   std::array<bool, 256> present_{};
 };
 
