@@ -53,7 +53,7 @@ class ScriptedBlockRandom final : public BlockRandom {
   void seed(unsigned) override { ADD_FAILURE() << "the search never seeds"; }
 
   std::span<const int> ahead(int count) override {
-    EXPECT_TRUE(count > 0 && count <= kMaxAhead) << "ahead(" << count << ")";
+    if (count <= 0 || count > kMaxAhead) ADD_FAILURE() << "ahead(" << count << ")";
     if (front_ > kMaxAhead) {  // keep the buffer short over millions of draws
       ahead_.erase(ahead_.begin(), ahead_.begin() + front_);
       front_ = 0;
@@ -64,7 +64,7 @@ class ScriptedBlockRandom final : public BlockRandom {
   }
 
   void skip(int count) override {
-    EXPECT_TRUE(count >= 0 && count <= last_ahead_) << "skip(" << count << ")";
+    if (count < 0 || count > last_ahead_) ADD_FAILURE() << "skip(" << count << ")";
     front_ += count;
     last_ahead_ -= count;
     drawn += count;
@@ -77,7 +77,7 @@ class ScriptedBlockRandom final : public BlockRandom {
  private:
   int produce() {
     const int value = made_ < script_.size() ? script_[made_++] : fallback_();
-    EXPECT_TRUE(value >= 0) << "a raw value is 0 to 2^31 - 1, not " << value;
+    if (value < 0) ADD_FAILURE() << "a raw value is 0 to 2^31 - 1, not " << value;
     return value;
   }
 

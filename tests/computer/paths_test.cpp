@@ -163,7 +163,7 @@ SmallBoard small_board(unsigned seed) {
 
 // Every level, the scripted generator and the game's own: a small Board
 // played turn after turn, through the end game (no draws there), until the
-// Board is empty or the history is full.  The player's entries are words not on the Board, so
+// Board is empty or the computer passes there.  The player's entries are words not on the Board, so
 // that a pass of the computer does not end the game before the end game.
 TEST(BlockAndPlainPaths, SameDrawsOffersAndMovesThroughTheEndGame) {
   for (int level = 1; level <= kLevelCount; ++level) {
@@ -183,6 +183,7 @@ TEST(BlockAndPlainPaths, SameDrawsOffersAndMovesThroughTheEndGame) {
         if (end_game) {
           EXPECT_EQ(draws, 0);
           ++end_game_turns;
+          if (at.game.computer.last_move == kPass) break;  // every later turn the same
         }
       }
       EXPECT_GT(end_game_turns, 0);
