@@ -143,7 +143,7 @@ class BlockPlacement {
  private:
   static constexpr int kChunk = 8;  // draws examined between two tests for a match
   static constexpr int kChunks = (kDrawsPerLetter + kChunk - 1) / kChunk;
-  static constexpr int kGroup = 4;  // matches compared at a time
+  static constexpr std::size_t kGroup = 4;  // matches compared at a time
   // An entry beyond the inventory's, on a cell farther than any from every
   // cell: it pads the matches, and a draw that is not nearer marks it taken.
   static constexpr std::uint8_t kFarEntry = kBagSize;
@@ -194,16 +194,16 @@ class BlockPlacement {
     }
     // The entries of the draws that match, then padding to a whole group.
     std::array<std::uint8_t, kDrawsPerLetter + kGroup - 1> matches;
-    int count = 0;
+    std::size_t count = 0;
 #pragma GCC unroll 10
     for (const int value : raw) {
-      const int e = entry_of_(value);
-      matches[static_cast<std::size_t>(count)] = static_cast<std::uint8_t>(e);
-      count += static_cast<int>(free[static_cast<std::size_t>(e)] == letter);
+      const auto e = static_cast<std::size_t>(entry_of_(value));
+      matches[count] = static_cast<std::uint8_t>(e);
+      count += static_cast<std::size_t>(free[e] == letter);
     }
     rng.skip(kDrawsPerLetter);
     if (count == 0) return -1;
-    std::fill_n(matches.begin() + count, kGroup - 1, kFarEntry);
+    std::fill_n(matches.begin() + static_cast<std::ptrdiff_t>(count), kGroup - 1, kFarEntry);
 
     // Without a branch on the distances, which fall at random: a group of
     // four at a time; a draw that is not nearer marks the spare entry.
@@ -211,10 +211,10 @@ class BlockPlacement {
     const int column = columns_[static_cast<std::size_t>(from)];
     int nearest = kInitialNearestSquare;
     std::size_t chosen = 0;
-    for (int j = 0; j < count; j += kGroup) {
+    for (std::size_t j = 0; j < count; j += kGroup) {
 #pragma GCC unroll 4
-      for (int g = j; g < j + kGroup; ++g) {
-        const std::size_t e = matches[static_cast<std::size_t>(g)];
+      for (std::size_t g = j; g < j + kGroup; ++g) {
+        const std::size_t e = matches[g];
         const int dr = rows_[e] - row;
         const int dc = columns_[e] - column;
         const int d = dr * dr + dc * dc;
