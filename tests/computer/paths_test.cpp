@@ -87,6 +87,14 @@ std::string first_difference(const std::vector<std::string>& block,
   return "";
 }
 
+// Whether two generators stand at the same point of the same sequence:
+// they made the same number of draws.
+bool same_next_values(BlockRandom& a, BlockRandom& b) {
+  const std::span<const int> next_a = a.ahead(BlockRandom::kMaxAhead);
+  const std::span<const int> next_b = b.ahead(BlockRandom::kMaxAhead);
+  return std::equal(next_a.begin(), next_a.end(), next_b.begin());
+}
+
 // One computer turn from `at` on both paths, `rng` (a BlockRandom) giving the
 // block path and a copy of it the plain one: the offers of the search, the
 // draws it made, then the whole turn.  Both then stand where the block path
@@ -98,11 +106,7 @@ long expect_same_turn(Snapshot& at, Generator& rng) {
   {
     Generator block = rng;
     EXPECT_EQ(first_difference(offers(at, block), offers(at, plain)), "");
-    // The same draws: both generators stand at the same raw value now.
-    const std::span<const int> next_block = block.ahead(BlockRandom::kMaxAhead);
-    const std::span<const int> next_plain = plain_inner.ahead(BlockRandom::kMaxAhead);
-    EXPECT_TRUE(std::equal(next_block.begin(), next_block.end(), next_plain.begin()))
-        << "the paths made different numbers of draws";
+    EXPECT_TRUE(same_next_values(block, plain_inner)) << "the searches drew differently";
   }
   const long search_draws = plain.draws;
   plain_inner = rng;
@@ -110,6 +114,7 @@ long expect_same_turn(Snapshot& at, Generator& rng) {
   computer_turn(at.game, at.board, at.inventory, rng);
   computer_turn(plain_at.game, plain_at.board, plain_at.inventory, plain);
   EXPECT_EQ(describe(at), describe(plain_at));
+  EXPECT_TRUE(same_next_values(rng, plain_inner)) << "the turns drew differently";
   EXPECT_EQ(plain.draws, 2 * search_draws) << "a turn draws exactly what its search draws";
   return search_draws;
 }
