@@ -1,11 +1,19 @@
 // The computer's candidate search.  The search is the game's hottest loop (up
-// to fifteen million draws in a turn at the top level), so it is written once
-// as a template over the generator: the game's own GlibcRandom is called
-// directly, without a virtual call per draw, and any other Random (a scripted
-// one in the tests) goes through the interface.  Nothing here allocates.
+// to fifteen million draws in a turn at the top level), so its random
+// placement has two paths that make the same draws in the same order and
+// reach the same placements:
+// - the plain path follows the rules one draw at a time through any Random;
+// - the block path reads the raw values of a BlockRandom ahead, 50 at a time,
+//   reduces them without a division, scans them without a branch per draw,
+//   and then draws exactly as many as the rules use.
+// The search is a template over the generator, so the game's own GlibcRandom
+// is called directly, without a virtual call per block.  Nothing here
+// allocates.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "computer/computer.h"
 #include "scoring/scoring.h"
@@ -15,73 +23,6 @@ namespace spiraletto {
 namespace {
 
 constexpr int kLevelWithPositionBonus = 8;
-
-// The taken marks of the random placement, one per inventory entry.  Instead
-// of clearing 150 flags before each attempt, an attempt number is stamped: an
-// entry is taken when it carries the current attempt's number.
-class TakenMarks {
- public:
-  void clear() {
-    if (++attempt_ == 0) {  // wrapped around: old stamps could match again
-      stamps_.fill(0);
-      attempt_ = 1;
-    }
-  }
-  bool taken(int entry) const { return stamps_[static_cast<std::size_t>(entry)] == attempt_; }
-  void take(int entry) { stamps_[static_cast<std::size_t>(entry)] = attempt_; }
-
- private:
-  std::array<std::uint32_t, kBagSize> stamps_{};
-  std::uint32_t attempt_ = 0;
-};
-
-// The draws of one placement attempt, all of them draw(letters left).  Any
-// Random is called through its draw.  The game's own GlibcRandom gives its
-// raw values, 50 at a time where the rules make all 50 draws, and they are
-// reduced with an exact multiply-based remainder (Lemire's fastmod, exact for
-// every 32-bit value and divisor): the same numbers as draw(n) = next() % n,
-// without a hardware division per draw.
-using DrawBatch = std::array<int, kDrawsPerLetter>;
-
-template <class Rng>
-class EntryDraws {
- public:
-  EntryDraws(Rng& rng, int letters_left) : rng_(rng), bound_(letters_left) {}
-  int next() { return rng_.draw(bound_); }
-  // The next 50 draws, in order, each to be read through entry().
-  void fill(DrawBatch& batch) {
-    for (int& r : batch) r = next();
-  }
-  static int entry(int drawn) { return drawn; }
-
- private:
-  Rng& rng_;
-  int bound_;
-};
-
-template <>
-class EntryDraws<GlibcRandom> {
- public:
-  EntryDraws(GlibcRandom& rng, int letters_left)
-      : rng_(rng),
-        divisor_(static_cast<std::uint32_t>(letters_left)),
-        magic_(~std::uint64_t{0} / divisor_ + 1) {}
-
-  int next() { return entry(rng_.next()); }
-  // The raw values, in a loop as tight as bare draws; entry() gives each
-  // one's remainder.
-  void fill(DrawBatch& batch) { rng_.next_many(batch); }
-  int entry(int raw) const {
-    __extension__ using Wide = unsigned __int128;
-    const std::uint64_t low = magic_ * static_cast<std::uint32_t>(raw);
-    return static_cast<int>((static_cast<Wide>(low) * divisor_) >> 64);
-  }
-
- private:
-  GlibcRandom& rng_;
-  std::uint32_t divisor_;
-  std::uint64_t magic_;
-};
 
 // The square of hop_distance, a whole number.  The square root is monotonic,
 // so squares order two cells exactly as their hop distances do, equal
@@ -95,24 +36,20 @@ inline int squared_hop(Position a, Position b) {
 constexpr int kInitialNearestSquare =
     static_cast<int>(kInitialNearestDistance * kInitialNearestDistance);
 
-// Kept out of line: the draw loops then hold all their values in registers
-// instead of sharing them with the whole search.
-template <class Rng>
-[[gnu::noinline]] std::optional<PositionList> place_nearest_with(std::string_view word,
-                                                                 const LetterInventory& inventory,
-                                                                 int letters_left, Rng& generator,
-                                                                 TakenMarks& marks) {
-  EntryDraws<Rng> draws(generator, letters_left);
-  DrawBatch batch;
-  marks.clear();
+// ---- The plain path ----------------------------------------------------------
+
+std::optional<PositionList> place_nearest_plain(std::string_view word,
+                                                const LetterInventory& inventory, int letters_left,
+                                                Random& rng) {
+  std::array<bool, kBagSize> taken{};
   PositionList placement;
 
   // The first letter takes the first matching entry drawn.
   for (int k = 0; k < kDrawsPerLetter; ++k) {
-    const int r = draws.next();
-    if (inventory.letters[static_cast<std::size_t>(r)] == word[0]) {
-      placement.push_back(inventory.positions[static_cast<std::size_t>(r)]);
-      marks.take(r);
+    const auto r = static_cast<std::size_t>(rng.draw(letters_left));
+    if (inventory.letters[r] == word[0]) {
+      placement.push_back(inventory.positions[r]);
+      taken[r] = true;
       break;
     }
   }
@@ -121,20 +58,17 @@ template <class Rng>
   // Every later letter draws all 50 times and keeps the nearest match; an
   // entry it let go stays taken, so no later letter can use it.
   for (std::size_t i = 1; i < word.size(); ++i) {
-    const char letter = word[i];
     const Position from = placement.items[i - 1];
     int nearest = kInitialNearestSquare;
     Position chosen = -1;
-    draws.fill(batch);  // exactly 50 draws, also after a match
-    for (const int drawn : batch) {
-      const int r = draws.entry(drawn);
-      const auto entry = static_cast<std::size_t>(r);
-      if (inventory.letters[entry] != letter || marks.taken(r)) continue;
-      const int d = squared_hop(from, inventory.positions[entry]);
+    for (int k = 0; k < kDrawsPerLetter; ++k) {  // exactly 50 draws, also after a match
+      const auto r = static_cast<std::size_t>(rng.draw(letters_left));
+      if (inventory.letters[r] != word[i] || taken[r]) continue;
+      const int d = squared_hop(from, inventory.positions[r]);
       if (d < nearest) {  // strict: of equal distances the earlier draw stays
         nearest = d;
-        chosen = inventory.positions[entry];
-        marks.take(r);
+        chosen = inventory.positions[r];
+        taken[r] = true;
       }
     }
     if (chosen < 0) return std::nullopt;
@@ -142,6 +76,185 @@ template <class Rng>
   }
   return placement;
 }
+
+// ---- The block path ------------------------------------------------------------
+
+// n mod d for every n from 0 to 2^31 - 1 and d from 1 to 255, without a
+// division: the fraction c = ceil(2^40 / d) times n, modulo 2^40, times d,
+// over 2^40.  Exact because 40 bits cover the 31 of n and the 8 of d (Lemire,
+// Kaser and Kurz, "Faster remainder by direct computation"), and every
+// product fits in 64 bits.
+class Remainder {
+ public:
+  explicit Remainder(int d) : d_(static_cast<std::uint64_t>(d)), c_(kFractionMask / d_ + 1) {}
+  int operator()(int n) const {
+    const std::uint64_t fraction = (c_ * static_cast<std::uint64_t>(n)) & kFractionMask;
+    return static_cast<int>((fraction * d_) >> kBits);
+  }
+
+ private:
+  static constexpr int kBits = 40;
+  static constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kBits) - 1;
+  std::uint64_t d_;
+  std::uint64_t c_;
+};
+
+// The placements of one search through a BlockRandom.  What the rules read of
+// an entry, its letter and its cell, is laid out once for the whole search
+// (the inventory does not change during it).
+//
+// Within the 50 draws of a later letter the rules mark taken every entry that
+// becomes the nearest so far.  Such an entry drawn again in the same 50 lies
+// exactly as near as the nearest at that point or farther, so it could never
+// win again: marking it taken at once or after the 50 draws makes no
+// difference.  The scan therefore reads the marks as they stood before the
+// letter, which leaves it without a store-to-load dependency between draws:
+// first the draws that match a free entry are gathered without a branch, then
+// those few give the strictly falling nearest distances, each marked taken.
+template <class Rng>
+class BlockPlacement {
+ public:
+  BlockPlacement(const LetterInventory& inventory, int letters_left)
+      : positions_(inventory.positions), entry_of_(letters_left) {
+    for (int e = 0; e < letters_left; ++e) {
+      const auto entry = static_cast<std::size_t>(e);
+      letters_[entry] = inventory.letters[entry];
+      rows_[entry] = row_of(positions_[entry]);
+      columns_[entry] = column_of(positions_[entry]);
+      present_[static_cast<unsigned char>(letters_[entry])] = true;
+    }
+    rows_[kFarEntry] = kFarRow;
+  }
+
+  std::optional<PositionList> place(std::string_view word, Rng& rng) const {
+    FreeLetters free = letters_;
+    PositionList placement;
+    int from = first_entry(word[0], free, rng);
+    if (from < 0) return std::nullopt;
+    placement.push_back(positions_[static_cast<std::size_t>(from)]);
+    for (std::size_t i = 1; i < word.size(); ++i) {
+      from = nearest_entry(word[i], from, free, rng);
+      if (from < 0) return std::nullopt;
+      placement.push_back(positions_[static_cast<std::size_t>(from)]);
+    }
+    return placement;
+  }
+
+ private:
+  static constexpr int kChunk = 8;  // draws examined between two tests for a match
+  static constexpr int kChunks = (kDrawsPerLetter + kChunk - 1) / kChunk;
+  static constexpr std::size_t kGroup = 4;  // matches compared at a time
+  // An entry beyond the inventory's, on a cell farther than any from every
+  // cell: it pads the matches, and a draw that is not nearer marks it taken.
+  static constexpr std::uint8_t kFarEntry = kBagSize;
+  static constexpr int kFarRow = 1000;
+
+  // The letters of the entries still free in an attempt; a taken entry holds
+  // 0, which no letter of a word equals.
+  using FreeLetters = std::array<char, kBagSize + 10>;  // a size that copies in whole vectors
+
+  bool present(char letter) const { return present_[static_cast<unsigned char>(letter)]; }
+
+  // The first of up to 50 draws whose entry holds `letter`, taken; -1 if none.
+  int first_entry(char letter, FreeLetters& free, Rng& rng) const {
+    // Whole chunks: the values read past the 50th are never drawn.
+    const std::span<const int> raw = rng.ahead(kChunks * kChunk);
+    if (!present(letter)) {  // no draw can match
+      rng.skip(kDrawsPerLetter);
+      return -1;
+    }
+    for (int base = 0; base < kDrawsPerLetter; base += kChunk) {
+      unsigned hits = 0;
+#pragma GCC unroll 8
+      for (int k = 0; k < kChunk; ++k) {
+        const int e = entry_of_(raw[static_cast<std::size_t>(base + k)]);
+        hits |= static_cast<unsigned>(free[static_cast<std::size_t>(e)] == letter) << k;
+      }
+      if (base + kChunk > kDrawsPerLetter) hits &= (1u << (kDrawsPerLetter - base)) - 1;
+      if (hits != 0) {
+        const int k = base + std::countr_zero(hits);
+        rng.skip(k + 1);
+        const int e = entry_of_(raw[static_cast<std::size_t>(k)]);
+        free[static_cast<std::size_t>(e)] = 0;
+        return e;
+      }
+    }
+    rng.skip(kDrawsPerLetter);
+    return -1;
+  }
+
+  // Of 50 draws, the entry holding `letter`, free before them, nearest to the
+  // entry `from` (the earliest of equal distances), taken with every entry
+  // that was the nearest before it; -1 if none.
+  int nearest_entry(char letter, int from, FreeLetters& free, Rng& rng) const {
+    const std::span<const int> raw = rng.ahead(kDrawsPerLetter);
+    if (!present(letter)) {  // no draw can match
+      rng.skip(kDrawsPerLetter);
+      return -1;
+    }
+    // The entries of the draws that match, then padding to a whole group.
+    std::array<std::uint8_t, kDrawsPerLetter + kGroup - 1> matches;
+    std::size_t count = 0;
+#pragma GCC unroll 10
+    for (const int value : raw) {
+      const auto e = static_cast<std::size_t>(entry_of_(value));
+      matches[count] = static_cast<std::uint8_t>(e);
+      count += static_cast<std::size_t>(free[e] == letter);
+    }
+    rng.skip(kDrawsPerLetter);
+    if (count == 0) return -1;
+    std::fill_n(matches.begin() + static_cast<std::ptrdiff_t>(count), kGroup - 1, kFarEntry);
+
+    // Without a branch on the distances, which fall at random: a group of
+    // four at a time; a draw that is not nearer marks the spare entry.
+    const int row = rows_[static_cast<std::size_t>(from)];
+    const int column = columns_[static_cast<std::size_t>(from)];
+    int nearest = kInitialNearestSquare;
+    std::size_t chosen = 0;
+    for (std::size_t j = 0; j < count; j += kGroup) {
+#pragma GCC unroll 4
+      for (std::size_t g = j; g < j + kGroup; ++g) {
+        const std::size_t e = matches[g];
+        const int dr = rows_[e] - row;
+        const int dc = columns_[e] - column;
+        const int d = dr * dr + dc * dc;
+        const bool nearer = d < nearest;
+        nearest = nearer ? d : nearest;
+        chosen = nearer ? e : chosen;
+        free[nearer ? e : kFarEntry] = 0;
+      }
+    }
+    return static_cast<int>(chosen);
+  }
+
+  const std::array<Position, kBagSize>& positions_;
+  Remainder entry_of_;
+  FreeLetters letters_{};
+  std::array<int, kBagSize + 1> rows_{};
+  std::array<int, kBagSize + 1> columns_{};
+  std::array<bool, 256> present_{};
+};
+
+// The plain path through any Random.
+class PlainPlacement {
+ public:
+  PlainPlacement(const LetterInventory& inventory, int letters_left)
+      : inventory_(inventory), letters_left_(letters_left) {}
+  std::optional<PositionList> place(std::string_view word, Random& rng) const {
+    return place_nearest_plain(word, inventory_, letters_left_, rng);
+  }
+
+ private:
+  const LetterInventory& inventory_;
+  int letters_left_;
+};
+
+// The block path for a BlockRandom, the plain path for any other Random.
+template <class Rng>
+using Placement =
+    std::conditional_t<std::is_base_of_v<BlockRandom, Rng>, BlockPlacement<Rng>, PlainPlacement>;
+
+// ---- The search ------------------------------------------------------------
 
 // One search: the filters, the placements and the offers, in the rules' order.
 template <class Rng>
@@ -162,15 +275,15 @@ class Search {
  private:
   void run_random() {
     const Level& level = game_.level_record();
+    const Placement<Rng> placement(inventory_, game_.letters_left);
     for (int n = 0; n < level.search_words; ++n) {
       const std::string_view word = dictionary_entry(rng_.draw(kDictionarySize));
       if (!fits_board(word) || !passes_balance_filter(word, game_) || is_word_used(word, game_)) {
         continue;
       }
       for (int attempt = 0; attempt < level.placement_tries; ++attempt) {
-        const std::optional<PositionList> placement =
-            place_nearest_with(word, inventory_, game_.letters_left, rng_, marks_);
-        if (placement) value_and_offer(word, *placement);
+        const std::optional<PositionList> placed = placement.place(word, rng_);
+        if (placed) value_and_offer(word, *placed);
       }
     }
   }
@@ -207,13 +320,15 @@ class Search {
   const LetterInventory& inventory_;
   Rng& rng_;
   CandidateOffer offer_;
-  TakenMarks marks_;
 };
 
-template <class Rng>
-void run_search(const GameState& game, const Board& board, const LetterInventory& inventory,
-                Rng& rng, CandidateOffer offer) {
-  Search<Rng>(game, board, inventory, rng, offer).run();
+// Calls `run` with the most specific type of `rng` that has its own path:
+// GlibcRandom is final, so through it every call is direct and inlinable.
+template <class Run>
+auto with_generator(Random& rng, Run run) {
+  if (auto* glibc = dynamic_cast<GlibcRandom*>(&rng)) return run(*glibc);
+  if (auto* block = dynamic_cast<BlockRandom*>(&rng)) return run(*block);
+  return run(rng);
 }
 
 int count_vowels(std::string_view word) {
@@ -224,13 +339,10 @@ int count_vowels(std::string_view word) {
 
 void search_candidates(const GameState& game, const Board& board, const LetterInventory& inventory,
                        Random& rng, CandidateOffer offer) {
-  // GlibcRandom is final: through this reference its draw is a direct,
-  // inlinable call.
-  if (auto* glibc = dynamic_cast<GlibcRandom*>(&rng)) {
-    run_search(game, board, inventory, *glibc, offer);
-  } else {
-    run_search(game, board, inventory, rng, offer);
-  }
+  with_generator(rng, [&](auto& generator) {
+    Search<std::remove_reference_t<decltype(generator)>>(game, board, inventory, generator, offer)
+        .run();
+  });
 }
 
 bool passes_balance_filter(std::string_view word, const GameState& game) {
@@ -257,8 +369,10 @@ bool is_word_used(std::string_view word, const GameState& game) {
 
 std::optional<PositionList> place_nearest(std::string_view word, const LetterInventory& inventory,
                                           int letters_left, Random& rng) {
-  TakenMarks marks;
-  return place_nearest_with(word, inventory, letters_left, rng, marks);
+  return with_generator(rng, [&](auto& generator) {
+    return Placement<std::remove_reference_t<decltype(generator)>>(inventory, letters_left)
+        .place(word, generator);
+  });
 }
 
 std::optional<PositionList> place_first_fit(std::string_view word, const Board& board) {

@@ -32,12 +32,12 @@ PositionBonus position_bonus(int level, std::span<const Position> positions) {
 }
 
 // A hop counts as oriented when it reads towards the right half-circle:
-// east, south-east or south, or north-east.
-bool is_oriented(Position a, Position b) {
+// east, south-east or south, or north-east; that is, to a column on the
+// right, or straight south.  Worked out without a branch: the computer's
+// search scores every placement it finds, and the hops fall at random.
+int is_oriented(Position a, Position b) {
   const int ra = row_of(a), ca = column_of(a), rb = row_of(b), cb = column_of(b);
-  if (rb == ra) return cb > ca;
-  if (rb > ra) return cb >= ca;
-  return cb > ca;
+  return static_cast<int>(cb > ca) | (static_cast<int>(rb > ra) & static_cast<int>(cb == ca));
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ int reading_direction_bonus(std::span<const Position> positions, int level) {
   if (level < kFirstReadingLevel || positions.empty()) return 0;
   int oriented = 0;
   for (std::size_t i = 1; i < positions.size(); ++i) {
-    if (is_oriented(positions[i - 1], positions[i])) ++oriented;
+    oriented += is_oriented(positions[i - 1], positions[i]);
   }
   if (oriented == 0) return 0;
   // The real quotient first, then times the level, then floored.

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -41,11 +42,58 @@ class ScriptedRandom final : public Random {
   std::function<int(int)> fallback_;
 };
 
-// Forwards to a GlibcRandom through the Random interface, so that the search
-// takes its generic path; counts the draws.
-class CountingRandom final : public Random {
+// A BlockRandom that gives the scripted raw values in order, then
+// `fallback()` for every further one; counts the values drawn, so a test can
+// prove how many draws were made (reading ahead draws nothing).
+class ScriptedBlockRandom final : public BlockRandom {
  public:
-  explicit CountingRandom(unsigned seed) : inner_(seed) {}
+  ScriptedBlockRandom(std::vector<int> script, std::function<int()> fallback)
+      : script_(std::move(script)), fallback_(std::move(fallback)) {}
+
+  void seed(unsigned) override { ADD_FAILURE() << "the search never seeds"; }
+
+  std::span<const int> ahead(int count) override {
+    if (count <= 0 || count > kMaxAhead) ADD_FAILURE() << "ahead(" << count << ")";
+    if (front_ > kMaxAhead) {  // keep the buffer short over millions of draws
+      ahead_.erase(ahead_.begin(), ahead_.begin() + front_);
+      front_ = 0;
+    }
+    while (ahead_.size() < static_cast<std::size_t>(front_ + count)) ahead_.push_back(produce());
+    last_ahead_ = count;
+    return {ahead_.data() + front_, static_cast<std::size_t>(count)};
+  }
+
+  void skip(int count) override {
+    if (count < 0 || count > last_ahead_) ADD_FAILURE() << "skip(" << count << ")";
+    front_ += count;
+    last_ahead_ -= count;
+    drawn += count;
+  }
+
+  bool script_used_up() const { return drawn >= static_cast<long>(script_.size()); }
+
+  long drawn = 0;
+
+ private:
+  int produce() {
+    const int value = made_ < script_.size() ? script_[made_++] : fallback_();
+    if (value < 0) ADD_FAILURE() << "a raw value is 0 to 2^31 - 1, not " << value;
+    return value;
+  }
+
+  std::vector<int> script_;
+  std::size_t made_ = 0;
+  std::function<int()> fallback_;
+  std::vector<int> ahead_;
+  int front_ = 0;
+  int last_ahead_ = 0;
+};
+
+// Forwards every draw to `inner` through the Random interface alone, so that
+// the search takes its plain path whatever `inner` is; counts the draws.
+class PlainRandom final : public Random {
+ public:
+  explicit PlainRandom(Random& inner) : inner_(inner) {}
   void seed(unsigned s) override { inner_.seed(s); }
   int draw(int n) override {
     ++draws;
@@ -54,7 +102,7 @@ class CountingRandom final : public Random {
   long draws = 0;
 
  private:
-  GlibcRandom inner_;
+  Random& inner_;
 };
 
 // `count` copies of `value`, for scripting runs of draws.

@@ -18,6 +18,7 @@ namespace {
 using testing::Cell;
 using testing::repeat;
 using testing::script;
+using testing::ScriptedBlockRandom;
 using testing::ScriptedRandom;
 using testing::SmallBoard;
 
@@ -47,12 +48,17 @@ struct NearestCase {
   std::size_t draws;
 };
 
+// The cases run through both paths: the plain one with a ScriptedRandom, the
+// block one with a ScriptedBlockRandom giving the same values as raw values
+// (an entry number below the letters left is its own remainder).
 TEST(PlaceNearest, DrawsAndChoosesAsTheRulesSay) {
   const std::vector<NearestCase> cases = {
       {"first letter at once, a nearer match replaces", "AB", {1, 3, 2}, {10, 11}, 51},
       {"a farther match does not replace", "AB", {1, 2, 3}, {10, 11}, 51},
       {"equal distance keeps the earlier draw", "AB", {1, 4, 2}, {10, 35}, 51},
       {"first letter never drawn", "AB", {}, {}, 50},
+      {"first letter on its 8th draw", "AB", script({repeat(0, 7), {1, 2}}), {10, 11}, 58},
+      {"first letter on its 9th draw", "AB", script({repeat(0, 8), {1, 2}}), {10, 11}, 59},
       {"first letter on its 50th draw", "AB", script({repeat(0, 49), {1, 2}}), {10, 11}, 100},
       {"a replaced entry is refused to a later letter",
        "ABB",
@@ -64,19 +70,24 @@ TEST(PlaceNearest, DrawsAndChoosesAsTheRulesSay) {
        script({{1, 3, 2}, repeat(0, 48), {3, 2}}),
        {},
        101},
+      {"the nearest drawn twice, a farther one between", "AB", {1, 2, 3, 2}, {10, 11}, 51},
       {"a letter with no counted draw ends the attempt", "ACB", {1}, {}, 51},
+      {"a first letter not on the Board", "CA", {}, {}, 50},
       {"a repeated letter cannot reuse its entry", "AA", {1, 1}, {}, 51},
       {"a repeated letter takes another entry", "AA", {1, 1, 5}, {10, 60}, 51},
   };
   const SmallBoard& b = nearest_board();
   for (const NearestCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptedRandom rng(c.script, [](int) { return 0; });
-    const std::optional<PositionList> placement =
-        place_nearest(c.word, b.inventory, b.letters, rng);
-    EXPECT_EQ(positions_of(placement), c.expected);
-    EXPECT_EQ(rng.bounds, std::vector<int>(c.draws, b.letters));
-    EXPECT_TRUE(rng.script_used_up());
+    ScriptedRandom plain(c.script, [](int) { return 0; });
+    EXPECT_EQ(positions_of(place_nearest(c.word, b.inventory, b.letters, plain)), c.expected);
+    EXPECT_EQ(plain.bounds, std::vector<int>(c.draws, b.letters));
+    EXPECT_TRUE(plain.script_used_up());
+
+    ScriptedBlockRandom block(c.script, [] { return 0; });
+    EXPECT_EQ(positions_of(place_nearest(c.word, b.inventory, b.letters, block)), c.expected)
+        << "block path";
+    EXPECT_EQ(block.drawn, static_cast<long>(c.draws)) << "block path";
   }
 }
 

@@ -13,7 +13,6 @@ namespace spiraletto {
 namespace {
 
 using testing::Cell;
-using testing::CountingRandom;
 using testing::repeat;
 using testing::script;
 using testing::ScriptedRandom;
@@ -364,44 +363,6 @@ TEST(ComputerTurn, DictionaryBonusInTheEndGameAfterThePlayersPass) {
     EXPECT_EQ(game.computer.dictionary_bonus, c.bonus);
     EXPECT_EQ(game.dictionary_bonus_given, c.already_given || c.bonus > 0);
     EXPECT_EQ(game.computer.total, game.computer.move_points + c.bonus);
-  }
-}
-
-// The game's GlibcRandom takes the search's direct path, any other Random the
-// generic one: both must give the same moves from the same seed.
-TEST(ComputerTurn, SameSeedSameMovesOnBothGeneratorPaths) {
-  constexpr int kTurns = 3;
-  for (const int level : {1, 3, 5}) {  // 3, 5 and 15 placement attempts
-    SCOPED_TRACE(level);
-    struct Run {
-      Board board;
-      LetterInventory inventory;
-      GameState game;
-    };
-    auto play = [level](Random& rng) {
-      Run run;
-      fill_board(run.board, run.inventory, rng, 1765000000u + static_cast<unsigned>(level));
-      run.game = new_game_state(level);
-      run.game.board_vowels = count_board_vowels(run.board);
-      run.game.board_consonants = kBagSize - run.game.board_vowels;
-      for (int turn = 0; turn < kTurns; ++turn) {
-        run.game.player.last_move = kPass;
-        computer_turn(run.game, run.board, run.inventory, rng);
-      }
-      return run;
-    };
-    GlibcRandom direct(1);
-    CountingRandom generic(1);
-    const Run a = play(direct);
-    const Run b = play(generic);
-    EXPECT_GT(generic.draws, kTurns * level_info(level).search_words);
-    EXPECT_EQ(a.board.cells, b.board.cells);
-    EXPECT_EQ(a.game.computer.total, b.game.computer.total);
-    for (int t = 0; t < kTurns; ++t) {
-      EXPECT_EQ(slot_text(a.game.computer.history[static_cast<std::size_t>(t)]),
-                slot_text(b.game.computer.history[static_cast<std::size_t>(t)]));
-    }
-    EXPECT_NE(a.game.computer.last_move, kPass);
   }
 }
 

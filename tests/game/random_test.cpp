@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <span>
+#include <vector>
 
 namespace spiraletto {
 namespace {
@@ -26,6 +28,39 @@ TEST(GlibcRandom, DrawIsTheNextValueModuloNAndReseedingRestarts) {
   rng.seed(7);
   std::srand(7);
   EXPECT_EQ(rng.draw(4050), std::rand() % 4050);
+}
+
+// The search reads raw values ahead in blocks and then draws some of them;
+// mixed with single draws, at every offset of the generator's own blocks, the
+// values stay the C library's, none lost and none repeated.
+TEST(GlibcRandom, ReadingAheadDrawsNothingAndSkipDrawsInOrder) {
+  for (const unsigned seed : {1u, 1765000000u}) {
+    GlibcRandom rng(seed);
+    GlibcRandom choices(seed + 1);  // how far to read and to draw
+    std::srand(seed);
+    std::vector<int> expected;  // std::rand() values not yet matched
+    const auto expected_at = [&expected](std::size_t i) {
+      while (expected.size() <= i) expected.push_back(std::rand());
+      return expected[i];
+    };
+    for (int step = 0; step < 20'000; ++step) {
+      if (choices.draw(4) == 0) {
+        ASSERT_EQ(rng.next(), expected_at(0)) << "seed " << seed << " step " << step;
+        expected.erase(expected.begin());
+        continue;
+      }
+      const int count = 1 + choices.draw(BlockRandom::kMaxAhead);
+      const std::span<const int> ahead = rng.ahead(count);
+      ASSERT_EQ(ahead.size(), static_cast<std::size_t>(count));
+      for (std::size_t i = 0; i < ahead.size(); ++i) {
+        ASSERT_EQ(ahead[i], expected_at(i))
+            << "seed " << seed << " step " << step << " value " << i;
+      }
+      const int drawn = choices.draw(count + 1);
+      rng.skip(drawn);
+      expected.erase(expected.begin(), expected.begin() + drawn);
+    }
+  }
 }
 
 }  // namespace
