@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view kProgram = "spiraletto";
 
-struct OptionSpec {
+struct KnownOption {
   std::string_view long_name;
   char short_name;
   bool takes_value;
@@ -27,14 +27,14 @@ struct OptionSpec {
 
 // One table drives the parser and the usage text alike.
 constexpr std::array kOptions{
-    OptionSpec{"seed", 's', true, Action::Play,
-               "  -s, --seed N        primo tabellone dal seme N (0-4294967295), per rigiocarlo"},
-    OptionSpec{"statistiche", 'S', false, Action::Statistics,
-               "  -S, --statistiche   mostra le statistiche delle partite registrate ed esce"},
-    OptionSpec{"help", 'h', false, Action::Help,
-               "  -h, --help          mostra questo aiuto ed esce"},
-    OptionSpec{"version", 'V', false, Action::Version,
-               "  -V, --version       mostra la versione ed esce"},
+    KnownOption{"seed", 's', true, Action::Play,
+                "  -s, --seed N        primo tabellone dal seme N (0-4294967295), per rigiocarlo"},
+    KnownOption{"statistiche", 'S', false, Action::Statistics,
+                "  -S, --statistiche   mostra le statistiche delle partite registrate ed esce"},
+    KnownOption{"help", 'h', false, Action::Help,
+                "  -h, --help          mostra questo aiuto ed esce"},
+    KnownOption{"version", 'V', false, Action::Version,
+                "  -V, --version       mostra la versione ed esce"},
 };
 
 Options misuse(std::string error) {
@@ -60,11 +60,11 @@ std::optional<unsigned> parse_seed(std::string_view text) {
 }
 
 // The option named by a long name or an unambiguous prefix of one.
-const OptionSpec* find_long(std::string_view name, std::string& error) {
-  std::vector<const OptionSpec*> matches;
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.long_name == name) return &spec;
-    if (spec.long_name.starts_with(name)) matches.push_back(&spec);
+const KnownOption* find_long(std::string_view name, std::string& error) {
+  std::vector<const KnownOption*> matches;
+  for (const KnownOption& known : kOptions) {
+    if (known.long_name == name) return &known;
+    if (known.long_name.starts_with(name)) matches.push_back(&known);
   }
   if (matches.size() == 1) return matches.front();
   error = (matches.empty() ? "opzione non riconosciuta: " : "opzione ambigua: ") +
@@ -72,31 +72,31 @@ const OptionSpec* find_long(std::string_view name, std::string& error) {
   return nullptr;
 }
 
-const OptionSpec* find_short(char name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.short_name == name) return &spec;
+const KnownOption* find_short(char name) {
+  for (const KnownOption& known : kOptions) {
+    if (known.short_name == name) return &known;
   }
   return nullptr;
 }
 
-std::string display_name(const OptionSpec& spec, bool as_long) {
-  return as_long ? "--" + std::string(spec.long_name) : std::string("-") + spec.short_name;
+std::string display_name(const KnownOption& known, bool as_long) {
+  return as_long ? "--" + std::string(known.long_name) : std::string("-") + known.short_name;
 }
 
 // Applies one recognised option.  Gives false (with `options` a misuse) when
 // its value is missing or malformed.
-bool apply(const OptionSpec& spec, bool as_long, std::optional<std::string_view> value,
+bool apply(const KnownOption& known, bool as_long, std::optional<std::string_view> value,
            Options& options) {
-  if (!spec.takes_value) {
+  if (!known.takes_value) {
     if (value) {
-      options = misuse("l'opzione " + display_name(spec, as_long) + " non vuole argomenti");
+      options = misuse("l'opzione " + display_name(known, as_long) + " non vuole argomenti");
       return false;
     }
-    options.action = spec.action;
+    options.action = known.action;
     return true;
   }
   if (!value) {
-    options = misuse("l'opzione " + display_name(spec, as_long) + " richiede un argomento");
+    options = misuse("l'opzione " + display_name(known, as_long) + " richiede un argomento");
     return false;
   }
   const std::optional<unsigned> seed = parse_seed(*value);
@@ -130,26 +130,26 @@ Options parse_command_line(std::span<const std::string_view> args) {
       const std::string_view body = arg.substr(2);
       const std::size_t equals = body.find('=');
       std::string error;
-      const OptionSpec* spec = find_long(body.substr(0, equals), error);
-      if (spec == nullptr) return misuse(error);
+      const KnownOption* known = find_long(body.substr(0, equals), error);
+      if (known == nullptr) return misuse(error);
       std::optional<std::string_view> value;
       if (equals != std::string_view::npos) {
         value = body.substr(equals + 1);
-      } else if (spec->takes_value && i + 1 < args.size()) {
+      } else if (known->takes_value && i + 1 < args.size()) {
         value = args[++i];
       }
-      if (!apply(*spec, true, value, options)) return options;
+      if (!apply(*known, true, value, options)) return options;
       if (acts_now(options.action)) return options;
       continue;
     }
     // A cluster of short options: "-hV", "-s5", "-s 5".
     for (std::size_t k = 1; k < arg.size(); ++k) {
-      const OptionSpec* spec = find_short(arg[k]);
-      if (spec == nullptr) {
+      const KnownOption* known = find_short(arg[k]);
+      if (known == nullptr) {
         return misuse("opzione non riconosciuta: " + quoted(std::string("-") + arg[k]));
       }
       std::optional<std::string_view> value;
-      if (spec->takes_value) {
+      if (known->takes_value) {
         if (k + 1 < arg.size()) {
           value = arg.substr(k + 1);
         } else if (i + 1 < args.size()) {
@@ -157,7 +157,7 @@ Options parse_command_line(std::span<const std::string_view> args) {
         }
         k = arg.size();
       }
-      if (!apply(*spec, false, value, options)) return options;
+      if (!apply(*known, false, value, options)) return options;
       if (acts_now(options.action)) return options;
     }
   }
@@ -179,7 +179,7 @@ int run_command(const Options& options, const RecordPlace& record, std::ostream&
     case Action::Help:
       out << "Uso: " << kProgram << " [OPZIONE]...\n"
           << "Gioco di parole in italiano contro il computer, per la console di testo.\n\n";
-      for (const OptionSpec& spec : kOptions) out << spec.usage << '\n';
+      for (const KnownOption& known : kOptions) out << known.usage << '\n';
       out << "\nSenza opzioni il tabellone di ogni partita nasce dall'orologio.\n"
           << "Le partite giocate vanno nel registro $XDG_STATE_HOME/spiraletto/partite\n"
           << "(di norma ~/.local/state/spiraletto/partite); SPIRALETTO_REGISTRO=0 lo spegne.\n"
