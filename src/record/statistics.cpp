@@ -20,14 +20,17 @@ int characters(std::string_view text) {
       std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
+// The blanks that bring `text` to `width` characters.
+std::string padding(std::string_view text, int width) {
+  return std::string(static_cast<std::size_t>(std::max(width - characters(text), 0)), ' ');
+}
+
 std::string right(std::string_view text, int width) {
-  return std::string(static_cast<std::size_t>(std::max(width - characters(text), 0)), ' ') +
-         std::string(text);
+  return padding(text, width) + std::string(text);
 }
 
 std::string left(std::string_view text, int width) {
-  return std::string(text) +
-         std::string(static_cast<std::size_t>(std::max(width - characters(text), 0)), ' ');
+  return std::string(text) + padding(text, width);
 }
 
 std::string number(long long value) { return std::to_string(value); }
