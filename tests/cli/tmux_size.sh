@@ -30,7 +30,13 @@ tm set-option -t game remain-on-exit on
 tm set-option -g window-size manual
 tm wait-for -S go
 
-resize() { tm resize-window -t game -x "$1" -y "$2"; }
+# tmux may pass a new size on to the pane's terminal a little later: wait
+# until the terminal itself reports it, as the program will read it.
+pane_size_is() { [[ $(stty size <"$(tm display -p -t game '#{pane_tty}')") == "$2 $1" ]]; }
+resize() {
+  tm resize-window -t game -x "$1" -y "$2"
+  wait_until pane_size_is "$1" "$2" || fail "the pane never became $1 x $2"
+}
 notice_for() {
   wait_for "Dimensioni della finestra:  $1 colonne x $2 righe"
   shows "Dimensioni necessarie:      151 colonne x 43 righe" || fail "no size needed"
