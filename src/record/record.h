@@ -112,6 +112,10 @@ struct AppendFailure {
   bool operator==(const AppendFailure&) const = default;
 };
 
+// The notice of a failure, one line: the game was not recorded, or it was
+// written but may not be safe on disk yet.
+std::string failure_notice(const AppendFailure& failure);
+
 // Appends one whole line to the file at `path`: missing folders are created
 // with mode 0700, a missing file with 0600; the line goes in one write to the
 // file opened for appending, then fsync.  A file whose last line was cut

@@ -291,6 +291,13 @@ ReadStatus read_lines(const std::string& path, const std::function<void(std::str
   return ReadStatus::Read;
 }
 
+std::string failure_notice(const AppendFailure& failure) {
+  const std::string_view what =
+      failure.written ? "Partita scritta nel registro, ma forse non ancora al sicuro sul disco: "
+                      : "Partita non registrata: ";
+  return std::string(what) + failure.why + ".";
+}
+
 RecordSink file_record_sink(const RecordPlace& place) {
   if (!place.enabled) return {};
   return [path = place.path](const GameRecord& record) -> std::optional<std::string> {
@@ -303,11 +310,7 @@ RecordSink file_record_sink(const RecordPlace& place) {
       failure = append_line(*path, format_record(record));
     }
     if (!failure) return std::nullopt;
-    const std::string_view what = failure->written
-                                      ? "Partita scritta nel registro, ma forse non ancora al "
-                                        "sicuro sul disco: "
-                                      : "Partita non registrata: ";
-    return std::string(what) + failure->why + ".";
+    return failure_notice(*failure);
   };
 }
 

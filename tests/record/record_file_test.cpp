@@ -259,5 +259,15 @@ TEST_F(RecordFileTest, TheSinkOfTheProgram) {
   EXPECT_EQ(contents(*place.path), format_record(record));
 }
 
+// The notice says what is true: a line refused is not recorded; a line that
+// reached the file but whose fsync failed is there, perhaps not yet on disk.
+TEST(RecordNotice, SaysWhatBecameOfTheLine) {
+  EXPECT_EQ(failure_notice({false, "disco pieno (/r)"}),
+            "Partita non registrata: disco pieno (/r).");
+  EXPECT_EQ(failure_notice({true, "errore di lettura o scrittura sul disco (/r)"}),
+            "Partita scritta nel registro, ma forse non ancora al sicuro sul disco: errore di "
+            "lettura o scrittura sul disco (/r).");
+}
+
 }  // namespace
 }  // namespace spiraletto
