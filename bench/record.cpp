@@ -57,10 +57,16 @@ void BM_StatisticsOfRecord(benchmark::State& state) {
   for (auto _ : state) {
     StatisticsBuilder builder;
     std::string why;
-    read_lines(
+    const ReadStatus status = read_lines(
         path, [&builder](std::string_view line) { builder.add_line(line); }, why);
+    // A read that failed or found no record would time nothing.
+    const Statistics& stats = builder.statistics();
+    if (status != ReadStatus::Read || stats.all.games != games || stats.skipped != 0) {
+      state.SkipWithError(("the record was not read whole: " + why).c_str());
+      break;
+    }
     std::ostringstream text;
-    print_statistics(text, builder.finish(), path);
+    print_statistics(text, stats, path);
     benchmark::DoNotOptimize(text.str().size());
   }
   rusage usage{};

@@ -9,7 +9,7 @@
 #include "record/record.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const std::vector<std::string_view> args = spiraletto::arguments_of(argc, argv);
   const spiraletto::Options options = spiraletto::parse_command_line(args);
   const spiraletto::RecordPlace record = spiraletto::record_place_from_environment();
   if (options.action != spiraletto::Action::Play) {

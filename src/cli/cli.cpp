@@ -1,7 +1,6 @@
 #include "cli/cli.h"
 
 #include <array>
-#include <charconv>
 #include <ostream>
 #include <vector>
 
@@ -15,8 +14,6 @@ namespace {
 #define SPIRALETTO_VERSION "0"
 #endif
 
-constexpr std::string_view kProgram = "spiraletto";
-
 struct KnownOption {
   std::string_view long_name;
   char short_name;
@@ -28,7 +25,8 @@ struct KnownOption {
 // One table drives the parser and the usage text alike.
 constexpr std::array kOptions{
     KnownOption{"seed", 's', true, Action::Play,
-                "  -s, --seed N        primo tabellone dal seme N (0-4294967295), per rigiocarlo"},
+                "  -s, --seed N        genera il primo tabellone dal seme N (da 0 a 4294967295),\n"
+                "                      per poterlo rigiocare"},
     KnownOption{"statistiche", 'S', false, Action::Statistics,
                 "  -S, --statistiche   mostra le statistiche delle partite registrate ed esce"},
     KnownOption{"help", 'h', false, Action::Help,
@@ -46,29 +44,25 @@ Options misuse(std::string error) {
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-// Digits only (leading zeros allowed), at most 4294967295.
-std::optional<unsigned> parse_seed(std::string_view text) {
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
-    return std::nullopt;
-  }
-  unsigned long long value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size() || value > 0xFFFFFFFFULL) {
-    return std::nullopt;
-  }
-  return static_cast<unsigned>(value);
-}
-
-// The option named by a long name or an unambiguous prefix of one.
-const KnownOption* find_long(std::string_view name, std::string& error) {
+// The option named by a long name or an unambiguous prefix of one.  `arg`
+// is the whole argument, for the error.
+const KnownOption* find_long(std::string_view name, std::string_view arg, std::string& error) {
   std::vector<const KnownOption*> matches;
   for (const KnownOption& known : kOptions) {
     if (known.long_name == name) return &known;
-    if (known.long_name.starts_with(name)) matches.push_back(&known);
+    if (!name.empty() && known.long_name.starts_with(name)) matches.push_back(&known);
   }
   if (matches.size() == 1) return matches.front();
-  error = (matches.empty() ? "opzione non riconosciuta: " : "opzione ambigua: ") +
-          quoted("--" + std::string(name));
+  if (matches.empty()) {
+    error = "opzione non riconosciuta: " + quoted(arg);
+    return nullptr;
+  }
+  error = "opzione ambigua: " + quoted(arg) + " (";
+  for (const KnownOption* known : matches) {
+    if (known != matches.front()) error += ", ";
+    error += "--" + std::string(known->long_name);
+  }
+  error += ")";
   return nullptr;
 }
 
@@ -89,7 +83,7 @@ bool apply(const KnownOption& known, bool as_long, std::optional<std::string_vie
            Options& options) {
   if (!known.takes_value) {
     if (value) {
-      options = misuse("l'opzione " + display_name(known, as_long) + " non vuole argomenti");
+      options = misuse("l'opzione " + display_name(known, as_long) + " non accetta argomenti");
       return false;
     }
     options.action = known.action;
@@ -99,9 +93,9 @@ bool apply(const KnownOption& known, bool as_long, std::optional<std::string_vie
     options = misuse("l'opzione " + display_name(known, as_long) + " richiede un argomento");
     return false;
   }
-  const std::optional<unsigned> seed = parse_seed(*value);
+  const std::optional<unsigned> seed = parse_decimal(*value);
   if (!seed) {
-    options = misuse("seme non valido: " + quoted(*value) + " (un intero da 0 a 4294967295)");
+    options = misuse("seme non valido: " + quoted(*value) + " (serve un intero da 0 a 4294967295)");
     return false;
   }
   options.seed = seed;
@@ -120,7 +114,7 @@ Options parse_command_line(std::span<const std::string_view> args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (options_ended || arg == "-" || !arg.starts_with('-')) {
-      return misuse("argomento inatteso: " + quoted(arg));
+      return misuse("argomento non previsto: " + quoted(arg));
     }
     if (arg == "--") {
       options_ended = true;
@@ -130,7 +124,7 @@ Options parse_command_line(std::span<const std::string_view> args) {
       const std::string_view body = arg.substr(2);
       const std::size_t equals = body.find('=');
       std::string error;
-      const KnownOption* known = find_long(body.substr(0, equals), error);
+      const KnownOption* known = find_long(body.substr(0, equals), arg, error);
       if (known == nullptr) return misuse(error);
       std::optional<std::string_view> value;
       if (equals != std::string_view::npos) {
@@ -173,35 +167,45 @@ SeedSource seed_source(std::optional<unsigned> first) {
   };
 }
 
+std::vector<std::string_view> arguments_of(int argc, const char* const* argv) {
+  // An empty argument list (argc 0) is possible: there is no name to skip.
+  if (argc < 1) return {};
+  return {argv + 1, argv + argc};
+}
+
 int run_command(const Options& options, const RecordPlace& record, std::ostream& out,
                 std::ostream& err) {
   switch (options.action) {
+    case Action::Play:
+      return 0;  // the game is not a command
     case Action::Help:
-      out << "Uso: " << kProgram << " [OPZIONE]...\n"
+      out << "Uso: " << kProgramName << " [OPZIONE]...\n"
           << "Gioco di parole in italiano contro il computer, per la console di testo.\n\n";
       for (const KnownOption& known : kOptions) out << known.usage << '\n';
-      out << "\nSenza opzioni il tabellone di ogni partita nasce dall'orologio.\n"
-          << "Le partite giocate vanno nel registro $XDG_STATE_HOME/spiraletto/partite\n"
-          << "(di norma ~/.local/state/spiraletto/partite); SPIRALETTO_REGISTRO=0 lo spegne.\n"
-          << "Guida completa: man 6 " << kProgram << '\n';
+      out << "\nSenza --seed, ogni tabellone viene generato dall'ora corrente.\n"
+          << "Ogni partita conclusa, e ogni partita abbandonata dopo la prima mossa, si\n"
+          << "aggiunge al registro $XDG_STATE_HOME/spiraletto/partite (di norma\n"
+          << "~/.local/state/spiraletto/partite); SPIRALETTO_REGISTRO=0 lo disattiva.\n"
+          << "Guida completa: man 6 " << kProgramName << '\n';
       break;
     case Action::Version:
-      out << kProgram << ' ' << program_version() << '\n';
+      out << kProgramName << ' ' << program_version() << '\n';
       break;
     case Action::Statistics:
-      if (const int status = run_statistics(record, out, err); status != 0) return status;
+      if (const std::optional<std::string> why = run_statistics(record, out)) {
+        err << kProgramName << ": " << *why << '\n';
+        return 1;
+      }
       break;
     case Action::Misuse:
-      err << kProgram << ": " << options.error << '\n'
-          << "Prova '" << kProgram << " --help' per maggiori informazioni.\n";
+      err << kProgramName << ": " << options.error << '\n'
+          << "Prova '" << kProgramName << " --help' per maggiori informazioni.\n";
       err.flush();
       return kMisuseStatus;
-    default:
-      return 0;
   }
   out.flush();
   if (!out) {
-    err << kProgram << ": errore di scrittura sullo standard output\n";
+    err << kProgramName << ": errore di scrittura sullo standard output\n";
     return 1;
   }
   return 0;

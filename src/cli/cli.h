@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "flow/flow.h"
 #include "record/record.h"
@@ -33,6 +34,9 @@ struct Options {
   std::string error;
 };
 
+// The arguments after the program's name, from main's argc and argv.
+std::vector<std::string_view> arguments_of(int argc, const char* const* argv);
+
 // Parses the arguments after the program name, GNU style: long options,
 // unambiguous prefixes of them, "--opt=value", short options (clustered,
 // "-s5" or "-s 5") and "--" ending the options.  --help and --version act as
@@ -43,9 +47,10 @@ Options parse_command_line(std::span<const std::string_view> args);
 // clock.
 SeedSource seed_source(std::optional<unsigned> first);
 
-// Carries out every action but Play, without touching the terminal: writes
-// its text and gives the exit status (1 if standard output could not be
-// written).  Statistics reads the record at `record`.
+// Carries out every action but Play (for which it does nothing and gives 0),
+// without touching the terminal: writes its text and gives the exit status
+// (1 if standard output could not be written, or the statistics could not be
+// read).  Statistics reads the record at `record`.
 int run_command(const Options& options, const RecordPlace& record, std::ostream& out,
                 std::ostream& err);
 

@@ -46,9 +46,18 @@ class Console {
   // the line goes to standard error, so the transcript stays the game's own.
   // On a terminal it stands on the screen where the game's text is.
   virtual void notice(std::string_view text);
+  // A notice that the next screen would clear at once (a game given up):
+  // as notice(), and on a terminal (standard input and output both) the
+  // pause after it, so that the player can read it.  Consoles that are not
+  // the terminal's override this to give the notice alone.
+  virtual void notice_before_clear(std::string_view text);
 };
 
 inline constexpr std::string_view kPausePrompt = "Premi un tasto per continuare...";
+
+// The program's name, which starts every message of its own on standard
+// error ("spiraletto: ...").
+inline constexpr std::string_view kProgramName = "spiraletto";
 
 // Plain mode over streams: clear_screen and set_colours write nothing, pause
 // consumes one line. The output is a transcript comparable byte for byte.
@@ -62,6 +71,7 @@ class StreamConsole : public Console {
   void set_colours(std::string_view) override {}
   void pause() override;
   void flush() override;
+  void notice_before_clear(std::string_view text) override { notice(text); }
 
  protected:
   std::istream& in_;
@@ -95,6 +105,7 @@ class ScriptedConsole final : public Console {
   void pause() override;
   void flush() override { controls_.emplace_back("<flush>"); }
   void notice(std::string_view text) override { notices_.emplace_back(text); }
+  void notice_before_clear(std::string_view text) override { notice(text); }
 
  private:
   std::deque<std::string> answers_;

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <iostream>
 #include <istream>
 #include <ostream>
@@ -23,7 +25,12 @@ bool read_one_line(std::istream& in, std::string& line) {
 
 void Console::notice(std::string_view text) {
   flush();
-  std::cerr << "spiraletto: " << text << '\n' << std::flush;
+  std::cerr << kProgramName << ": " << text << '\n' << std::flush;
+}
+
+void Console::notice_before_clear(std::string_view text) {
+  notice(text);
+  if (::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1) pause();
 }
 
 void StreamConsole::write(std::string_view text) {

@@ -90,12 +90,12 @@ std::string size_notice(WindowSize present, WindowSize needed) {
   const auto size = [](WindowSize s) {
     return std::to_string(s.columns) + " colonne x " + std::to_string(s.rows) + " righe";
   };
-  return "\n LA FINESTRA E' TROPPO PICCOLA PER IL TABELLONE DEL GIOCO."
+  return "\n LA FINESTRA È TROPPO PICCOLA PER IL TABELLONE DEL GIOCO."
          "\n\n Dimensioni della finestra:  " +
          size(present) + "\n Dimensioni necessarie:      " + size(needed) +
-         "\n\n Ingrandire la finestra (o massimizzarla), oppure rimpicciolire"
+         "\n\n Ingrandisci la finestra (o massimizzala), oppure rimpicciolisci"
          "\n il carattere: in molti terminali con Ctrl e il tasto meno (Ctrl+-)."
-         "\n Il tabellone comparira' appena la finestra sara' grande abbastanza."
+         "\n Il tabellone comparirà appena la finestra sarà abbastanza grande."
          "\n\n Premi un tasto per giocare comunque. ";
 }
 

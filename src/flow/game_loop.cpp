@@ -25,19 +25,28 @@ constexpr int kGameScreenColumns = 151;
 constexpr int kGameScreenRows = 43;
 
 // Keeps the game in the player's record.  A record that cannot be kept costs
-// the game nothing: one line says so, and play goes on.
-void keep_record(Console& console, const RecordSink& record, const Game& game, Outcome outcome) {
+// the game nothing: one line says so, and play goes on.  When the next
+// screen clears at once, the line waits to be read.
+void keep_record(Console& console, const RecordSink& record, const Game& game, Outcome outcome,
+                 bool clear_follows = false) {
   if (!record) return;
   const std::int64_t now = std::time(nullptr);
-  if (const std::optional<std::string> why =
+  if (const std::optional<std::string> notice =
           record(record_of(game.state, game.seed, outcome, now))) {
-    console.notice("Partita non registrata: " + *why + ".");
+    if (clear_follows) {
+      console.notice_before_clear(*notice);
+    } else {
+      console.notice(*notice);
+    }
   }
 }
 
 // A game given up before the player's first move leaves no record.
-void keep_given_up(Console& console, const RecordSink& record, const Game& game) {
-  if (!game.state.player.last_move.empty()) keep_record(console, record, game, Outcome::GivenUp);
+void keep_given_up(Console& console, const RecordSink& record, const Game& game,
+                   bool clear_follows = false) {
+  if (!game.state.player.last_move.empty()) {
+    keep_record(console, record, game, Outcome::GivenUp, clear_follows);
+  }
 }
 
 }  // namespace
@@ -133,8 +142,8 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
         case GameEnd::Quit:
           keep_given_up(console, record, *game);
           return 0;
-        case GameEnd::Abandoned:
-          keep_given_up(console, record, *game);
+        case GameEnd::Abandoned:  // the colour menu clears the screen next
+          keep_given_up(console, record, *game, true);
           continue;
         case GameEnd::Over: {
           const auto keep = [&] {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,15 +43,27 @@ Outcome outcome_by_totals(const GameState& game);
 // The record of a game that ended with `outcome` at `time`.
 GameRecord record_of(const GameState& game, unsigned seed, Outcome outcome, std::int64_t time);
 
+// Whether a line can say that a game ended at `time`: from 1970 to the end
+// of 9999.  The clock gives -1 when it cannot tell the time, which a clock
+// of 32 bits cannot past 2038.
+bool is_recordable_time(std::int64_t time);
+
 // One whole line, "\n" included: tab-separated fields, the version first.
-// REQUIRES: the best word holds no tab and no line end (game words are
-// letters of the Board).
+// REQUIRES: is_recordable_time(record.time); the best word is empty or
+// capital letters, as the game's words are.
 std::string format_record(const GameRecord& record);
 
-// The record of one line (without its "\n"); nullopt for a line that cannot
-// be read: wrong field count, a malformed or out-of-range field, an unknown
-// result, another version, invalid UTF-8, an empty line.
+// The record of one line (without its line end); nullopt for a line that
+// cannot be read: wrong field count, a malformed or out-of-range field, an
+// unknown result, another version, a best word that is not 2 to 10 capital
+// letters, an empty line.
 std::optional<GameRecord> parse_record(std::string_view line);
+
+// A number in decimal digits only: no sign, no blank, leading zeros allowed.
+// nullopt when empty, when anything else is there or when it is over `max`.
+// The record's numbers and the command line's seed are read by it alike.
+std::optional<unsigned> parse_decimal(std::string_view text,
+                                      unsigned max = std::numeric_limits<unsigned>::max());
 
 // "YYYY-MM-DDTHH:MM:SSZ", and back (nullopt unless exactly that form of a
 // real date and time from 1970 to 9999).
@@ -78,21 +91,38 @@ RecordPlace record_place(const char* registro, const char* xdg_state_home, const
 RecordPlace record_place_from_environment();
 
 // Why `path` is nullopt, in Italian.
-inline constexpr std::string_view kNoHome = "ne' XDG_STATE_HOME ne' HOME indicano una cartella";
+inline constexpr std::string_view kNoHome = "né XDG_STATE_HOME né HOME indicano una cartella";
 
 // The Italian words for a failure of the file system (an errno value).
 std::string failure_reason(int error);
 
 // ---- The file ---------------------------------------------------------------
+//
+// The record is a regular file.  A symbolic link at its place is followed,
+// for reading and for writing alike (a player may keep the file elsewhere, in
+// a synchronised folder for instance).  Anything else at its place, or at the
+// end of the link (a folder, a named pipe, a device, a socket), is refused at
+// once in the same words both ways, and opening it never waits.
+
+// Why a line was not kept, or not kept safely.
+struct AppendFailure {
+  bool written = false;  // the line is in the file, but maybe not yet safe on disk
+  std::string why;       // Italian, the path in brackets at the end
+
+  bool operator==(const AppendFailure&) const = default;
+};
+
+// The notice of a failure, one line: the game was not recorded, or it was
+// written but may not be safe on disk yet.
+std::string failure_notice(const AppendFailure& failure);
 
 // Appends one whole line to the file at `path`: missing folders are created
 // with mode 0700, a missing file with 0600; the line goes in one write to the
 // file opened for appending, then fsync.  A file whose last line was cut
 // short (a power cut) gets a line break before the new line, so that only the
-// cut line is unreadable.  A symbolic link as the file itself is refused.
-// Gives nullopt, or why the line was not kept (Italian).
+// cut line is unreadable.  Gives nullopt when the line is safely on disk.
 // REQUIRES: `line` ends with "\n" and holds no other.
-std::optional<std::string> append_line(const std::string& path, std::string_view line);
+std::optional<AppendFailure> append_line(const std::string& path, std::string_view line);
 
 // The longest line handed on whole; a longer one is handed on cut to one
 // byte more than this, which no valid line is.
@@ -101,17 +131,20 @@ inline constexpr std::size_t kMaxLineBytes = 1024;
 enum class ReadStatus { Read, Missing, Failed };
 
 // Hands every line of the file at `path` to `on_line`, in file order, without
-// its "\n" (a last line without one included), in a fixed amount of memory.
+// its line end ("\n", or "\r\n" as another system may write it; a last line
+// without one included), in a fixed amount of memory.
 // Missing: there is no file (nothing handed on).  Failed: it could not be
 // read; `why` says why, in Italian.
 ReadStatus read_lines(const std::string& path, const std::function<void(std::string_view)>& on_line,
                       std::string& why);
 
-// Keeps one game's record; gives nullopt, or why it could not (Italian).
+// Keeps one game's record; gives nullopt, or the notice that tells the player
+// what became of it (Italian, one line).
 using RecordSink = std::function<std::optional<std::string>(const GameRecord&)>;
 
 // The sink of the real program: appends to the file of `place`, or nothing
-// at all when recording is off.
+// at all when recording is off.  A record whose time no line can hold is not
+// written, and its notice says so.
 RecordSink file_record_sink(const RecordPlace& place);
 
 }  // namespace spiraletto

@@ -80,37 +80,87 @@ int make_folders(const std::string& folder) {
   }
 }
 
+// Flags of every opening of the record: a terminal never becomes the
+// program's, and a named pipe or a device opened by mistake never makes it
+// wait (a regular file ignores O_NONBLOCK).  Symbolic links are followed.
+constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
+// What stands at the record's place when it is not a regular file, in the
+// words that reading and writing both use; empty for a regular file.
+std::string_view not_a_file(mode_t mode) {
+  if (S_ISREG(mode)) return {};
+  if (S_ISDIR(mode)) return "al suo posto c'è una cartella";
+  if (S_ISFIFO(mode)) return "al suo posto c'è una pipe con nome";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "al suo posto c'è un dispositivo";
+  if (S_ISSOCK(mode)) return "al suo posto c'è un socket";
+  return "al suo posto c'è qualcosa che non è un file";
+}
+
+// Why the open file `fd` is not the record; empty when it is a regular file.
+std::string_view not_a_file_at(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return "impossibile sapere che cosa c'è al suo posto";
+  return not_a_file(status.st_mode);
+}
+
+// Why `path` could not be opened (`error` is the errno): what stands there
+// when it is not a regular file (a folder gives EISDIR, a socket ENXIO),
+// else the error's own words.
+std::string why_not_opened(const std::string& path, int error) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    return std::string(not_a_file(status.st_mode));
+  }
+  return failure_reason(error);
+}
+
 // Opens the file for appending, creating it (and its folders) when missing.
 // Gives the descriptor, or -1 with errno set.
 int open_for_append(const std::string& path) {
   // Read as well as write: the last byte tells whether the last line is whole.
-  constexpr int kAppend = O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW;
-  int fd = open_retrying(path.c_str(), kAppend);
+  constexpr int kAppend = O_RDWR | O_APPEND | kOpenFlags;
+  const int fd = open_retrying(path.c_str(), kAppend);
   if (fd >= 0 || errno != ENOENT) return fd;
   const std::string folder = parent_of(path);
   if (const int error = make_folders(folder); error != 0) {
     errno = error;
     return -1;
   }
-  fd = open_retrying(path.c_str(), kAppend | O_CREAT | O_EXCL, kFileMode);
-  if (fd >= 0) {
-    sync_folder(folder);
-  } else if (errno == EEXIST) {  // another game created it meanwhile
-    fd = open_retrying(path.c_str(), kAppend);
-  }
-  return fd;
+  // Without O_EXCL: another game may create it meanwhile, and a link to a
+  // file still to come makes that file.
+  const int created = open_retrying(path.c_str(), kAppend | O_CREAT, kFileMode);
+  if (created >= 0) sync_folder(folder);
+  return created;
 }
 
 // Whether the file is non-empty and does not end with a line break.
 bool last_line_cut_short(int fd) {
   struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size == 0) return false;
+  if (::fstat(fd, &status) != 0 || status.st_size == 0) return false;
   char last = '\n';
   return ::pread(fd, &last, 1, status.st_size - 1) == 1 && last != '\n';
 }
 
-std::string reason_at(int error, const std::string& path) {
-  return failure_reason(error) + " (" + path + ")";
+AppendFailure not_written(std::string_view why, const std::string& path) {
+  return {.written = false, .why = std::string(why) + " (" + path + ")"};
+}
+
+AppendFailure not_safe(int error, const std::string& path) {
+  return {.written = true, .why = failure_reason(error) + " (" + path + ")"};
+}
+
+// The bytes kept of a line longer than the reading buffer: enough to cut it,
+// and to drop its "\r" when that is the one byte too many.
+constexpr std::size_t kKeptBytes = kMaxLineBytes + 2;
+
+// Hands on one line of which `kept` is the start, all of it when `length`
+// (its length in the file) equals kept.size().  A "\r" that ends a whole
+// line belongs to its line end; a line still too long is cut to one byte
+// more than kMaxLineBytes.
+void hand_on(std::string_view kept, std::size_t length,
+             const std::function<void(std::string_view)>& on_line) {
+  if (length == kept.size() && kept.ends_with('\r')) kept.remove_suffix(1);
+  on_line(kept.substr(0, kMaxLineBytes + 1));
 }
 
 }  // namespace
@@ -121,17 +171,17 @@ std::string failure_reason(int error) {
       return "disco pieno";
     case EDQUOT:
       return "quota del disco esaurita";
+    case EFBIG:
+      return "file troppo grande";
     case EACCES:
     case EPERM:
       return "permesso negato";
     case EROFS:
       return "file system in sola lettura";
     case ENOTDIR:
-      return "una parte del percorso non e' una cartella";
-    case EISDIR:
-      return "al suo posto c'e' una cartella";
+      return "una parte del percorso non è una cartella";
     case ELOOP:
-      return "e' un collegamento simbolico, che non viene seguito";
+      return "troppi collegamenti simbolici, forse in un ciclo";
     case ENOENT:
       return "la cartella non esiste";
     case ENAMETOOLONG:
@@ -165,9 +215,12 @@ RecordPlace record_place_from_environment() {
                       std::getenv("HOME"));
 }
 
-std::optional<std::string> append_line(const std::string& path, std::string_view line) {
+std::optional<AppendFailure> append_line(const std::string& path, std::string_view line) {
   Descriptor fd(open_for_append(path));
-  if (fd.get() < 0) return reason_at(errno, path);
+  if (fd.get() < 0) return not_written(why_not_opened(path, errno), path);
+  if (const std::string_view odd = not_a_file_at(fd.get()); !odd.empty()) {
+    return not_written(odd, path);
+  }
   // Another game's write may be under way: a file seen in the middle of it
   // would look cut short.  The lock makes the look and the write one step;
   // where the file system has no locks, the write still goes in whole.
@@ -177,28 +230,39 @@ std::optional<std::string> append_line(const std::string& path, std::string_view
   if (last_line_cut_short(fd.get())) text += '\n';
   text += line;
   // One write of the whole line: appends from several programs never mix.
-  ssize_t written = 0;
-  do {
-    written = ::write(fd.get(), text.data(), text.size());
-  } while (written < 0 && errno == EINTR);
-  if (written < 0) return reason_at(errno, path);
-  if (static_cast<std::size_t>(written) != text.size()) return reason_at(ENOSPC, path);
-  if (::fsync(fd.get()) != 0) return reason_at(errno, path);
-  if (const int error = fd.close(); error != 0) return reason_at(error, path);
+  // Only a full disk or a size limit stops it short; the rest is then
+  // written again to learn which.
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t written = ::write(fd.get(), text.data() + done, text.size() - done);
+    if (written > 0) {
+      done += static_cast<std::size_t>(written);
+    } else if (written == 0 || errno != EINTR) {
+      return not_written(failure_reason(written == 0 ? ENOSPC : errno), path);
+    }
+  }
+  // The line is in the file now; only whether it is safe on disk can fail.
+  if (::fsync(fd.get()) != 0) return not_safe(errno, path);
+  if (const int error = fd.close(); error != 0) return not_safe(error, path);
   return std::nullopt;
 }
 
 ReadStatus read_lines(const std::string& path, const std::function<void(std::string_view)>& on_line,
                       std::string& why) {
-  const Descriptor fd(open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const Descriptor fd(open_retrying(path.c_str(), O_RDONLY | kOpenFlags));
   if (fd.get() < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
-    why = failure_reason(errno);
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return ReadStatus::Missing;
+    why = why_not_opened(path, error);
+    return ReadStatus::Failed;
+  }
+  if (const std::string_view odd = not_a_file_at(fd.get()); !odd.empty()) {
+    why = odd;
     return ReadStatus::Failed;
   }
   std::array<char, std::size_t{1} << 16> buffer{};
   std::string partial;  // the start of a line that runs past the buffer
-  partial.reserve(kMaxLineBytes + 1);
+  partial.reserve(kKeptBytes);
+  std::size_t partial_length = 0;  // that line's length so far
   for (;;) {
     const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
     if (got < 0) {
@@ -210,30 +274,43 @@ ReadStatus read_lines(const std::string& path, const std::function<void(std::str
     std::string_view chunk(buffer.data(), static_cast<std::size_t>(got));
     for (std::size_t end = chunk.find('\n'); end != std::string_view::npos;
          end = chunk.find('\n')) {
-      if (partial.empty() && end <= kMaxLineBytes) {
-        on_line(chunk.substr(0, end));
+      if (partial_length == 0) {
+        hand_on(chunk.substr(0, end), end, on_line);
       } else {
-        partial.append(chunk.substr(0, std::min(end, kMaxLineBytes + 1 - partial.size())));
-        on_line(partial);
+        partial.append(chunk.substr(0, std::min(end, kKeptBytes - partial.size())));
+        hand_on(partial, partial_length + end, on_line);
         partial.clear();
+        partial_length = 0;
       }
       chunk.remove_prefix(end + 1);
     }
-    if (partial.size() <= kMaxLineBytes) {
-      partial.append(chunk.substr(0, std::min(chunk.size(), kMaxLineBytes + 1 - partial.size())));
-    }
+    partial.append(chunk.substr(0, std::min(chunk.size(), kKeptBytes - partial.size())));
+    partial_length += chunk.size();
   }
-  if (!partial.empty()) on_line(partial);
+  if (partial_length > 0) hand_on(partial, partial_length, on_line);
   return ReadStatus::Read;
+}
+
+std::string failure_notice(const AppendFailure& failure) {
+  const std::string_view what =
+      failure.written ? "Partita scritta nel registro, ma forse non ancora al sicuro sul disco: "
+                      : "Partita non registrata: ";
+  return std::string(what) + failure.why + ".";
 }
 
 RecordSink file_record_sink(const RecordPlace& place) {
   if (!place.enabled) return {};
-  if (!place.path) {
-    return [](const GameRecord&) -> std::optional<std::string> { return std::string(kNoHome); };
-  }
-  return [path = *place.path](const GameRecord& record) {
-    return append_line(path, format_record(record));
+  return [path = place.path](const GameRecord& record) -> std::optional<std::string> {
+    std::optional<AppendFailure> failure;
+    if (!path) {
+      failure = AppendFailure{.why = std::string(kNoHome)};
+    } else if (!is_recordable_time(record.time)) {
+      failure = AppendFailure{.why = "l'orologio del sistema non dà una data valida"};
+    } else {
+      failure = append_line(*path, format_record(record));
+    }
+    if (!failure) return std::nullopt;
+    return failure_notice(*failure);
   };
 }
 

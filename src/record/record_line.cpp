@@ -4,10 +4,13 @@
 //   player total <TAB> computer total <TAB> vinta|persa|pari|abbandonata <TAB>
 //   turns <TAB> best word or "-" <TAB> its points <TAB> seed
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <limits>
 
+#include "game/board.h"
+#include "game/tables.h"
 #include "record/record.h"
 
 namespace spiraletto {
@@ -20,62 +23,17 @@ constexpr int kFieldCount = 11;
 constexpr int kMaxTurns = 16;
 constexpr std::array<std::string_view, 4> kOutcomeNames = {"vinta", "persa", "pari", "abbandonata"};
 
-// Digits only, no sign, at most `max` (leading zeros allowed).
-template <typename Number>
-std::optional<Number> parse_number(std::string_view text, Number max) {
-  if (text.empty()) return std::nullopt;
-  std::uint64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    if (value > static_cast<std::uint64_t>(max)) return std::nullopt;  // before it can overflow
-  }
-  return static_cast<Number>(value);
-}
-
 std::optional<int> parse_int(std::string_view text, int max = std::numeric_limits<int>::max()) {
-  return parse_number<int>(text, max);
+  const std::optional<unsigned> value = parse_decimal(text, static_cast<unsigned>(max));
+  if (!value) return std::nullopt;
+  return static_cast<int>(*value);
 }
 
-// Whether `text` is valid UTF-8 of at most `max_characters` characters, none
-// of them a control character.
-bool is_word_text(std::string_view text, int max_characters) {
-  int characters = 0;
-  for (std::size_t i = 0; i < text.size(); ++characters) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    std::uint32_t code = 0;
-    if (lead < 0x80) {
-      if (lead < 0x20 || lead == 0x7F) return false;
-      length = 1;
-      code = lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      code = lead & 0x1FU;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      code = lead & 0x0FU;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      code = lead & 0x07U;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0U) != 0x80U) return false;
-      code = (code << 6U) | (next & 0x3FU);
-    }
-    // Overlong forms, surrogates and code points past U+10FFFF.
-    constexpr std::array<std::uint32_t, 5> kLeast = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kLeast[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
-      return false;
-    }
-    if (code >= 0x80 && code < 0xA0) return false;  // C1 controls
-    i += length;
-  }
-  return characters <= max_characters;
+// The best word as the game writes it: 2 to 10 capital letters of the Board.
+bool is_game_word(std::string_view text) {
+  const auto length = static_cast<int>(text.size());
+  return length >= kMinWordLength && length <= kMaxWordLength &&
+         std::all_of(text.begin(), text.end(), is_upper_letter);
 }
 
 // Two decimal digits at `at`.
@@ -83,7 +41,23 @@ std::optional<int> two_digits(std::string_view text, std::size_t at) {
   return parse_int(text.substr(at, 2));
 }
 
+// The last second that the line's time field can hold.
+constexpr std::int64_t kLastRecordTime = 253402300799;  // 9999-12-31T23:59:59Z
+
 }  // namespace
+
+std::optional<unsigned> parse_decimal(std::string_view text, unsigned max) {
+  if (text.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > max) return std::nullopt;  // before it can overflow
+  }
+  return static_cast<unsigned>(value);
+}
+
+bool is_recordable_time(std::int64_t time) { return time >= 0 && time <= kLastRecordTime; }
 
 std::string_view outcome_name(Outcome outcome) {
   return kOutcomeNames[static_cast<std::size_t>(outcome)];
@@ -201,8 +175,7 @@ std::optional<GameRecord> parse_record(std::string_view line) {
   const std::optional<int> computer = parse_int(fields[5]);
   const std::optional<int> turns = parse_int(fields[7], kMaxTurns);
   const std::optional<int> points = parse_int(fields[9]);
-  const std::optional<unsigned> seed =
-      parse_number<unsigned>(fields[10], std::numeric_limits<unsigned>::max());
+  const std::optional<unsigned> seed = parse_decimal(fields[10]);
   if (!time || !level || *level < 1 || !calibration || !player || !computer || !turns || !points ||
       !seed) {
     return std::nullopt;
@@ -210,8 +183,7 @@ std::optional<GameRecord> parse_record(std::string_view line) {
   std::size_t outcome = 0;
   while (outcome < kOutcomeNames.size() && kOutcomeNames[outcome] != fields[6]) ++outcome;
   if (outcome == kOutcomeNames.size()) return std::nullopt;
-  if (fields[8] != kNoWord && !is_word_text(fields[8], kMaxWordLength)) return std::nullopt;
-  if (fields[8].empty()) return std::nullopt;
+  if (fields[8] != kNoWord && !is_game_word(fields[8])) return std::nullopt;
 
   r.time = *time;
   r.level = *level;

@@ -7,7 +7,6 @@ namespace spiraletto {
 
 namespace {
 
-constexpr std::string_view kProgram = "spiraletto";
 constexpr int kNameWidth = 12;  // the longest level name, IPER-ARDUO, and TOTALE fit
 constexpr int kCountWidth = 9;
 constexpr int kWordWidth = 17;  // ten letters, a blank and "(points)"
@@ -71,10 +70,7 @@ void add_to(Summary& s, const GameRecord& r) {
     s.best_word = r.best_word;
     s.best_word_points = r.best_word_points;
   }
-}
-
-void add_to_streak(Summary& s, bool won) {
-  s.current_streak = won ? s.current_streak + 1 : 0;
+  s.current_streak = r.outcome == Outcome::Won ? s.current_streak + 1 : 0;
   s.longest_streak = std::max(s.longest_streak, s.current_streak);
 }
 
@@ -96,7 +92,7 @@ void print_games_row(std::ostream& out, std::string_view name, const Summary& s)
 
 void print_scores_heading(std::ostream& out) {
   out << left("LIVELLO", kNameWidth) << right("MASSIMO", kCountWidth) << right("MEDIA", kCountWidth)
-      << "  " << left("PAROLA MIGLIORE", kWordWidth) << right("SERIE ORA", kStreakWidth)
+      << "  " << left("PAROLA MIGLIORE", kWordWidth) << right("SERIE ATT.", kStreakWidth)
       << right("SERIE MAX", kStreakWidth) << '\n';
 }
 
@@ -140,27 +136,6 @@ void StatisticsBuilder::add_line(std::string_view line) {
 void StatisticsBuilder::add(const GameRecord& record) {
   add_to(stats_.levels.at(static_cast<std::size_t>(record.level - 1)), record);
   add_to(stats_.all, record);
-  const Pending game{record.time, order_++, record.level, record.outcome == Outcome::Won};
-  if (window_.empty() || !(game < window_.back())) {
-    window_.push_back(game);
-  } else {
-    window_.insert(std::upper_bound(window_.begin(), window_.end(), game), game);
-  }
-  if (window_.size() > kStreakWindow) {
-    settle(window_.front());
-    window_.pop_front();
-  }
-}
-
-void StatisticsBuilder::settle(const Pending& game) {
-  add_to_streak(stats_.levels.at(static_cast<std::size_t>(game.level - 1)), game.won);
-  add_to_streak(stats_.all, game.won);
-}
-
-Statistics StatisticsBuilder::finish() {
-  for (const Pending& game : window_) settle(game);
-  window_.clear();
-  return stats_;
 }
 
 void print_statistics(std::ostream& out, const Statistics& stats, std::string_view path) {
@@ -177,29 +152,26 @@ void print_statistics(std::ostream& out, const Statistics& stats, std::string_vi
   print_table(out, stats, print_games_heading, print_games_row);
   print_table(out, stats, print_scores_heading, print_scores_row);
   out << "\n% VINTE: partite vinte su tutte quelle registrate, abbandonate comprese.\n"
-         "MASSIMO e MEDIA: totale del giocatore nelle partite finite con un risultato.\n"
-         "SERIE: vittorie di fila in ordine di data e ora, quella in corso (ORA) e la\n"
-         "piu' lunga (MAX); una partita persa, pari o abbandonata interrompe la serie.\n";
+         "MASSIMO e MEDIA: punti del giocatore nelle partite vinte, perse o pari.\n"
+         "SERIE: vittorie di fila nell'ordine in cui le partite sono state giocate, la\n"
+         "serie attuale (ATT.) e la più lunga (MAX); una partita persa, pari o\n"
+         "abbandonata interrompe la serie.\n";
 }
 
-int run_statistics(const RecordPlace& place, std::ostream& out, std::ostream& err) {
-  if (!place.path) {
-    err << kProgram << ": registro delle partite non trovato: " << kNoHome << '\n';
-    return 1;
-  }
+std::optional<std::string> run_statistics(const RecordPlace& place, std::ostream& out) {
+  if (!place.path) return "non so dove cercare il registro delle partite: " + std::string(kNoHome);
   StatisticsBuilder builder;
   std::string why;
   const ReadStatus status = read_lines(
       *place.path, [&builder](std::string_view line) { builder.add_line(line); }, why);
   if (status == ReadStatus::Failed) {
-    err << kProgram << ": impossibile leggere il registro " << *place.path << ": " << why << '\n';
-    return 1;
+    return "impossibile leggere il registro " + *place.path + ": " + why;
   }
-  print_statistics(out, builder.finish(), *place.path);
+  print_statistics(out, builder.statistics(), *place.path);
   if (!place.enabled) {
-    out << "La registrazione delle partite e' disattivata (SPIRALETTO_REGISTRO=0).\n";
+    out << "La registrazione delle partite è disattivata (SPIRALETTO_REGISTRO=0).\n";
   }
-  return 0;
+  return std::nullopt;
 }
 
 }  // namespace spiraletto

@@ -5,8 +5,8 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,8 +28,8 @@ struct Summary {
   long long sum_of_totals = 0;
   std::string best_word;  // the best word's points win; the first of equals; empty: none
   int best_word_points = 0;
-  // Games won in a row, by date and time: the last streak and the longest.
-  // A lost, drawn or given-up game ends a streak.
+  // Games won in a row, in the order they were played: the present streak
+  // and the longest.  A lost, drawn or given-up game ends a streak.
   int current_streak = 0;
   int longest_streak = 0;
 
@@ -50,38 +50,20 @@ struct Statistics {
   const Summary& level(int number) const { return levels.at(static_cast<std::size_t>(number - 1)); }
 };
 
-// Takes the record's lines in file order and sums them up.  The streaks go by
-// the records' date and time, then file order: records reach them through a
-// window of the latest kStreakWindow lines, which puts them in time order
-// whenever none is further than that from its place (a clock set back after
-// more games than that gives an approximate order).  Memory stays the same
-// however long the record.
+// Takes the record's lines in file order and sums them up in a fixed amount
+// of memory, however long the record.  Each game's line is appended as soon
+// as it ends, so file order is the order in which the games were played: the
+// streaks follow it, whatever time each line says.
 class StatisticsBuilder {
  public:
-  static constexpr std::size_t kStreakWindow = 1024;
-
   // A line without its "\n": a readable record is added, any other line
   // skipped and counted.
   void add_line(std::string_view line);
   void add(const GameRecord& record);
-  // The statistics of everything added.  Call once.
-  Statistics finish();
+  const Statistics& statistics() const { return stats_; }
 
  private:
-  struct Pending {
-    std::int64_t time;
-    std::uint64_t order;
-    int level;
-    bool won;
-    bool operator<(const Pending& other) const {
-      return time != other.time ? time < other.time : order < other.order;
-    }
-  };
-  void settle(const Pending& game);
-
   Statistics stats_;
-  std::deque<Pending> window_;  // in time order; records in order go at the back
-  std::uint64_t order_ = 0;
 };
 
 // The statistics as text that fits 80 columns: the games per level (with a
@@ -92,9 +74,9 @@ void print_statistics(std::ostream& out, const Statistics& stats, std::string_vi
 
 // --statistiche: reads the record of `place` and prints its statistics on
 // `out`; a missing or empty record says that no game is recorded yet.
-// Gives 0, or 1 with an Italian message on `err` when there is no place for
-// the record or the file exists and cannot be read.  Whether `out` could be
-// written is the caller's to check.
-int run_statistics(const RecordPlace& place, std::ostream& out, std::ostream& err);
+// Gives nullopt, or why nothing could be printed (Italian): there is no
+// place for the record, or what is there cannot be read.  Whether `out`
+// could be written is the caller's to check.
+std::optional<std::string> run_statistics(const RecordPlace& place, std::ostream& out);
 
 }  // namespace spiraletto

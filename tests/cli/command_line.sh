@@ -30,32 +30,31 @@ cases=(
   "0|spiraletto $version||-s|0007|--version"
   "2||spiraletto: opzione non riconosciuta: '--bogus'|--bogus"
   "2||spiraletto: opzione non riconosciuta: '-x'|-x"
-  "2||spiraletto: argomento inatteso: '--version'|--|--version"
-  "2||spiraletto: argomento inatteso: 'extra'|extra"
-  "2||spiraletto: argomento inatteso: '-'|-"
-  "2||spiraletto: argomento inatteso: '--help'|--|--help"
+  "2||spiraletto: argomento non previsto: '--version'|--|--version"
+  "2||spiraletto: argomento non previsto: 'extra'|extra"
+  "2||spiraletto: argomento non previsto: '-'|-"
+  "2||spiraletto: argomento non previsto: '--help'|--|--help"
   "2||spiraletto: l'opzione --seed richiede un argomento|--seed"
   "2||spiraletto: l'opzione -s richiede un argomento|-s"
-  "2||spiraletto: seme non valido: '' (un intero da 0 a 4294967295)|--seed="
-  "2||spiraletto: seme non valido: 'abc' (un intero da 0 a 4294967295)|--seed|abc"
-  "2||spiraletto: seme non valido: '-1' (un intero da 0 a 4294967295)|-s|-1"
-  "2||spiraletto: seme non valido: '+5' (un intero da 0 a 4294967295)|-s+5"
-  "2||spiraletto: seme non valido: '4294967296' (un intero da 0 a 4294967295)|--seed|4294967296"
-  "2||spiraletto: seme non valido: '99999999999999999999999' (un intero da 0 a 4294967295)|-s|99999999999999999999999"
-  "2||spiraletto: l'opzione --version non vuole argomenti|--version=2"
+  "2||spiraletto: seme non valido: '' (serve un intero da 0 a 4294967295)|--seed="
+  "2||spiraletto: seme non valido: 'abc' (serve un intero da 0 a 4294967295)|--seed|abc"
+  "2||spiraletto: seme non valido: '-1' (serve un intero da 0 a 4294967295)|-s|-1"
+  "2||spiraletto: seme non valido: '+5' (serve un intero da 0 a 4294967295)|-s+5"
+  "2||spiraletto: seme non valido: '4294967296' (serve un intero da 0 a 4294967295)|--seed|4294967296"
+  "2||spiraletto: seme non valido: '99999999999999999999999' (serve un intero da 0 a 4294967295)|-s|99999999999999999999999"
+  "2||spiraletto: l'opzione --version non accetta argomenti|--version=2"
   "0|Nessuna partita registrata finora.||--statistiche"
   "0|Nessuna partita registrata finora.||-S"
   "0|Nessuna partita registrata finora.||--stat"
   "0|Nessuna partita registrata finora.||-s|5|-S"
   "0|$usage_head||-S|--help"
-  "2||spiraletto: l'opzione --statistiche non vuole argomenti|--statistiche=1"
+  "2||spiraletto: l'opzione --statistiche non accetta argomenti|--statistiche=1"
   "2||spiraletto: opzione non riconosciuta: '-x'|-Sx"
-  "2||spiraletto: opzione ambigua: '--s'|--s"
+  "2||spiraletto: opzione ambigua: '--s' (--seed, --statistiche)|--s"
+  "2||spiraletto: opzione ambigua: '--s=5' (--seed, --statistiche)|--s=5"
+  "2||spiraletto: opzione non riconosciuta: '--=x'|--=x"
+  "2||spiraletto: opzione non riconosciuta: '--bogus=3'|--bogus=3"
 )
-# "--s" is ambiguous only once a second long option starts with "s": until
-# then it must mean --seed, which needs an argument.
-[[ $("$bin" --help) == *--statistiche* ]] ||
-  cases[-1]="2||spiraletto: l'opzione --seed richiede un argomento|--s"
 
 for row in "${cases[@]}"; do
   IFS='|' read -r -a fields <<<"$row"
@@ -75,7 +74,7 @@ for row in "${cases[@]}"; do
   fi
 done
 
-# --help: every option on one line of at most 79 columns.
+# --help: every option listed, no line over 79 columns.
 "$bin" --help >"$work/help"
 for option in --seed --statistiche --help --version; do
   grep -q -- "^  -., $option" "$work/help" || fail "--help does not list $option"

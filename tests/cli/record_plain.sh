@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The player's record through the built program in plain mode, always in a
 # temporary XDG_STATE_HOME: which games leave a line and what it holds, the
-# private folder and file, and that recording (or failing to: a full disk, a
-# folder that is a file) changes no byte of standard output and says so once
-# on standard error.  Then --statistiche on what was recorded.
+# private folder and file, every kind of place the record can be (both ways),
+# and that recording or failing to changes no byte of standard output and
+# says so once on standard error.  Then --statistiche on what was recorded.
 set -u
 bin=${1:?usage: record_plain.sh path/to/spiraletto}
 work=$(mktemp -d)
@@ -42,33 +42,61 @@ grep -qE "$line" "$record" || fail "not a record line: $(cat -A "$record")"
 [[ $(stat -c %a "$state/spiraletto") == 700 ]] || fail "folder mode $(stat -c %a "$state/spiraletto")"
 [[ $(stat -c %a "$record") == 600 ]] || fail "file mode $(stat -c %a "$record")"
 
-# The same game unrecorded, then where it cannot be recorded: stdout is the
-# same byte for byte; stderr holds one line exactly when recording failed.
+# The same game unrecorded: the same stdout, byte for byte, and no stderr.
 SPIRALETTO_REGISTRO=0 play "$state" off "${game[@]}"
-: >"$work/a-file"
-play "$work/a-file" not-a-folder "${game[@]}"
-places=(off not-a-folder)
-mkdir -p "$work/full/spiraletto"
-if mknod "$work/full/spiraletto/partite" c 1 7 2>/dev/null; then # the device /dev/full is
-  play "$work/full" full-disk "${game[@]}"
-  places+=(full-disk)
-else
-  echo "note: no device node can be made here; the full disk is tested in process only"
-fi
-for name in "${places[@]}"; do
-  cmp -s "$work/recorded.out" "$work/$name.out" || fail "$name: stdout differs"
-done
+cmp -s "$work/recorded.out" "$work/off.out" || fail "off: stdout differs"
 (($(lines "$record") == 1)) || fail "SPIRALETTO_REGISTRO=0 still recorded"
 [[ -s $work/off.err ]] && fail "stderr with recording off: $(cat "$work/off.err")"
-want="spiraletto: Partita non registrata: una parte del percorso non e' una cartella"
+
+# Every kind of thing the record's path can lead to, read by --statistiche
+# and written by a finished game.  A link is followed; anything but a regular
+# file is refused at once (`timeout` catches a wait), in the same words both
+# ways.  Recording or failing to changes no byte of the game's stdout.
+# Each row: name | what stands at the record's place | why it is refused
+# ('' = it is read and written).
+cp "$record" "$work/elsewhere"
+make_device() { # /dev/null's numbers; a link to it where nodes cannot be made
+  mknod "$1" c 1 3 2>/dev/null || ln -s /dev/null "$1"
+}
+places=(
+  "link|ln -s $work/elsewhere|"
+  "fifo|mkfifo|al suo posto c'è una pipe con nome"
+  "folder|mkdir|al suo posto c'è una cartella"
+  "device|make_device|al suo posto c'è un dispositivo"
+)
+for row in "${places[@]}"; do
+  IFS='|' read -r name make refusal <<<"$row"
+  place=$work/$name/spiraletto/partite
+  mkdir -p "${place%/*}"
+  $make "$place" || fail "$name: '$make' failed"
+  XDG_STATE_HOME=$work/$name timeout 10 "$bin" -S >"$work/$name.stats" 2>"$work/$name.stats.err"
+  status=$?
+  play "$work/$name" "$name" "${game[@]}"
+  cmp -s "$work/recorded.out" "$work/$name.out" || fail "$name: stdout of the game differs"
+  if [[ -z $refusal ]]; then
+    ((status == 0)) || fail "$name: -S exit status $status"
+    grep -q "^Partite registrate: 1$" "$work/$name.stats" || fail "$name: -S $(cat "$work/$name.stats")"
+    [[ -s $work/$name.err ]] && fail "$name: stderr of the game: $(cat "$work/$name.err")"
+    (($(lines "$place") == 2)) || fail "$name: the game's line did not go through"
+  else
+    ((status == 1)) || fail "$name: -S exit status $status"
+    want="spiraletto: impossibile leggere il registro $place: $refusal"
+    [[ $(cat "$work/$name.stats.err") == "$want" ]] ||
+      fail "$name: -S stderr '$(cat "$work/$name.stats.err")'"
+    want="spiraletto: Partita non registrata: $refusal ($place)."
+    [[ $(cat "$work/$name.err") == "$want" ]] || fail "$name: game stderr '$(cat "$work/$name.err")'"
+  fi
+done
+[[ -L $work/link/spiraletto/partite ]] || fail "the link is no longer a link"
+
+# A state folder that is a file: nothing to read, nothing can be written.
+: >"$work/a-file"
+play "$work/a-file" not-a-folder "${game[@]}"
+cmp -s "$work/recorded.out" "$work/not-a-folder.out" || fail "not-a-folder: stdout differs"
+want="spiraletto: Partita non registrata: una parte del percorso non è una cartella"
 want+=" ($work/a-file/spiraletto/partite)."
 [[ $(cat "$work/not-a-folder.err") == "$want" ]] ||
   fail "not-a-folder: stderr '$(cat "$work/not-a-folder.err")'"
-if [[ -e $work/full-disk.err ]]; then
-  want="spiraletto: Partita non registrata: disco pieno ($work/full/spiraletto/partite)."
-  [[ $(cat "$work/full-disk.err") == "$want" ]] ||
-    fail "full disk: stderr '$(cat "$work/full-disk.err")'"
-fi
 
 # Given up after a first move ("nuovo", "u"): one line each; before one, or
 # cut short by end of input: none.
@@ -76,6 +104,13 @@ play "$state" given-up "" 3 s "" 2 passo nuovo 3 s "" 2 u
 play "$state" given-up-u "" 3 s "" 2 passo u
 play "$state" cut-short "" 3 s "" 2 passo
 (($(lines "$record") == 3)) || fail "given-up and cut-short games left $(($(lines "$record") - 1)) lines, not 2"
+# The same where nothing can be recorded: a notice on stderr for the game
+# given up after a move, and "nuovo" goes on to the colour menu as before
+# (no pause in plain mode).
+play "$work/a-file" given-up-unrecorded "" 3 s "" 2 passo nuovo 3 s "" 2 u
+cmp -s "$work/given-up.out" "$work/given-up-unrecorded.out" || fail "given up, unrecorded: stdout differs"
+(($(grep -c "^spiraletto: Partita non registrata: " "$work/given-up-unrecorded.err") == 1)) ||
+  fail "given up, unrecorded: stderr '$(cat "$work/given-up-unrecorded.err")'"
 (($(grep -c "${t}abbandonata${t}" "$record") == 2)) || fail "not two given-up games: $(cat "$record")"
 
 # The statistics of those games: one row per level played, then the totals.
@@ -88,15 +123,5 @@ grep -qE '^FACILE +2 +0 +0 +0 +2 +0% ' "$work/stats" || fail "no FACILE row: $(c
 awk 'length > 80 { exit 1 }' "$work/stats" || fail "statistics wider than 80 columns"
 [[ -s $work/stats.err ]] && fail "statistics stderr: $(cat "$work/stats.err")"
 
-# A record that exists and cannot be read: exit 1 and why, in Italian.
-mkdir -p "$work/unreadable/spiraletto/partite"
-XDG_STATE_HOME=$work/unreadable "$bin" --statistiche >"$work/stats" 2>"$work/stats.err"
-status=$?
-want="spiraletto: impossibile leggere il registro $work/unreadable/spiraletto/partite:"
-want+=" al suo posto c'e' una cartella"
-((status == 1)) || fail "unreadable record: exit status $status"
-[[ $(cat "$work/stats.err") == "$want" && ! -s $work/stats ]] ||
-  fail "unreadable record: '$(cat "$work/stats.err")'"
-
 ((failures == 0)) || exit 1
-echo "record: finished, given-up and cut-short games, ${#places[@]} places beside the home, statistics as expected"
+echo "record: finished, given-up and cut-short games, ${#places[@]} kinds of place, statistics as expected"

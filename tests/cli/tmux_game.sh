@@ -2,7 +2,9 @@
 # The game on a real terminal, inside a private tmux server: the menus by
 # single keys and lines, a word found on the drawn Board, its positions typed
 # with a correction made by the arrow keys (line editing), the computer's
-# answer on the next screen, then "u" and exit status 0.
+# answer on the next screen, then "nuovo": the notice that the game was not
+# recorded waits for a key before the colour menu; the main menu's exit ends
+# with status 0.
 set -u
 bin=$(realpath "$1")
 # shellcheck source=board_word.bash
@@ -11,8 +13,7 @@ source "$(dirname "$0")/board_word.bash"
 source "$(dirname "$0")/tmux_lib.bash"
 tmux_test_begin game line-editor
 session=game
-# The record cannot be kept (its folder would be a file), never in the home:
-# on a terminal the notice stands on the screen after "u".
+# The record cannot be kept (its folder would be a file), never in the home.
 : >"$work/not-a-folder"
 export SPIRALETTO_REGISTRO=1 XDG_STATE_HOME=$work/not-a-folder
 
@@ -63,7 +64,21 @@ screen=$(pane)
 grep -qF " PAROLE DEL GIOCATORE: $word " <<<"$screen" || fail "the player's word is not listed"
 grep -qE '^ PAROLE DEL COMPUTER: ([A-Z]+|passo) ' <<<"$screen" || fail "the computer did not answer"
 
-type_line u
+notice="Partita non registrata: una parte del percorso non è una cartella"
+type_line nuovo
+wait_for "$notice"
+wait_for "Premi un tasto per continuare..."
+shows "SCEGLI TRA LE OPZIONI SOPRA ELENCATE:" && fail "the colour menu came before the key"
+tm send-keys -t game Space
+wait_for "SCEGLI TRA LE OPZIONI SOPRA ELENCATE:"
+shows "$notice" && fail "the notice stayed on the colour menu"
+type_line 3
+wait_for "LA CONFERMI? (s/n)"
+type_line s
+wait_for "Premi un tasto per continuare..."
+tm send-keys -t game Space
+wait_for "SCEGLI L'OPZIONE O IL LIVELLO CHE PREFERISCI:"
+type_line c
 deadline=$((SECONDS + 60))
 until [[ -e $work/status ]]; do
   ((SECONDS < deadline)) || fail "the program did not end"
@@ -71,6 +86,4 @@ until [[ -e $work/status ]]; do
 done
 status=$(<"$work/status")
 [[ $status == 0 ]] || fail "exit status $status"
-pane | grep -qF "Partita non registrata: una parte del percorso non e' una cartella" ||
-  fail "no notice that the game was not recorded"
-echo "ok: played $word at $first_position $second_position"
+echo "ok: played $word at $first_position $second_position; the notice waited for a key"

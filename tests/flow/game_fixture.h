@@ -112,6 +112,7 @@ class GameConsole final : public Console {
   // The notices, kept out of the transcript as plain mode keeps them off stdout.
   const std::vector<std::string>& notices() const { return notices_; }
   void notice(std::string_view text) override { notices_.emplace_back(text); }
+  void notice_before_clear(std::string_view text) override { notice(text); }
   int count(std::string_view text) const {
     int n = 0;
     for (std::size_t at = transcript_.find(text); at != std::string::npos;

@@ -182,7 +182,8 @@ TEST(GameRecords, KeepingThemOrFailingToChangesNoByteOfTheGame) {
   EXPECT_TRUE(recorded.console.notices().empty());
   // Each game that could not be kept says so once.
   EXPECT_EQ(full_disk.console.notices(),
-            std::vector<std::string>(3, "Partita non registrata: disco pieno (/dev/full)."));
+            std::vector<std::string>(
+                3, "Partita non registrata: al suo posto c'è un dispositivo (/dev/full)."));
 }
 
 }  // namespace

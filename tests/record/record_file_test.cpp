@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,25 +85,97 @@ TEST_F(RecordFileTest, ALastLineCutShortCostsOnlyThatLine) {
   EXPECT_EQ(lines_of(path), (std::vector<std::string>{"whole", "cut sh", "next"}));
 }
 
-TEST_F(RecordFileTest, APlaceThatCannotBeWrittenSaysWhy) {
-  put(root / "file", "not a folder");
+// Every kind of place the record's path can lead to, read (--statistiche)
+// and written (a game's line): one rule both ways.  A link is followed; what
+// is not a regular file is refused at once, in the same words both ways.
+TEST_F(RecordFileTest, EveryKindOfPlaceGetsOneRuleBothWays) {
+  put(root / "file", "old\n");
+  fs::create_directory(root / "elsewhere");
+  put(root / "elsewhere" / "target", "old\n");
+  fs::create_symlink(root / "elsewhere" / "target", root / "link");
+  fs::create_symlink(root / "elsewhere" / "to-come", root / "link-to-come");
+  ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0600), 0);
+  fs::create_symlink(root / "fifo", root / "link-to-fifo");
   fs::create_directory(root / "folder");
-  fs::create_symlink(root / "file", root / "link");
+  const fs::path socket_path = root / "socket";
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socket_path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  put(root / "a-file", "");
+
   struct Row {
     fs::path path;
-    std::string reason;
+    std::string refusal;             // empty: read and written
+    std::vector<std::string> lines;  // what reading hands on first
   };
   const std::vector<Row> rows = {
-      {root / "file" / "spiraletto" / "partite", "una parte del percorso non e' una cartella"},
-      {root / "folder", "al suo posto c'e' una cartella"},
-      {root / "link", "e' un collegamento simbolico, che non viene seguito"},
-      {"/dev/full", "disco pieno"},
+      {root / "file", "", {"old"}},
+      {root / "link", "", {"old"}},
+      {root / "link-to-come", "", {}},  // nothing yet; writing makes the file
+      {root / "fifo", "al suo posto c'è una pipe con nome", {}},
+      {root / "link-to-fifo", "al suo posto c'è una pipe con nome", {}},
+      {root / "folder", "al suo posto c'è una cartella", {}},
+      {"/dev/null", "al suo posto c'è un dispositivo", {}},
+      {socket_path, "al suo posto c'è un socket", {}},
   };
+  ::alarm(60);  // a place that makes either way wait fails the test, not the run
   for (const Row& row : rows) {
     SCOPED_TRACE(row.path);
-    EXPECT_EQ(append_line(row.path, "line\n"), row.reason + " (" + row.path.string() + ")");
+    std::vector<std::string> lines;
+    std::string why;
+    const ReadStatus status = read_lines(
+        row.path, [&lines](std::string_view line) { lines.emplace_back(line); }, why);
+    const std::optional<AppendFailure> failure = append_line(row.path, "new\n");
+    if (row.refusal.empty()) {
+      EXPECT_EQ(status, row.lines.empty() ? ReadStatus::Missing : ReadStatus::Read) << why;
+      EXPECT_EQ(lines, row.lines);
+      EXPECT_EQ(failure, std::nullopt);
+      EXPECT_EQ(lines_of(row.path).back(), "new");
+    } else {
+      EXPECT_EQ(status, ReadStatus::Failed);
+      EXPECT_EQ(why, row.refusal);
+      EXPECT_EQ(failure, (AppendFailure{false, row.refusal + " (" + row.path.string() + ")"}));
+    }
   }
-  EXPECT_EQ(contents(root / "file"), "not a folder");
+  ::alarm(0);
+  ::close(listener);
+  // Links stay links, and lead where the lines went.
+  EXPECT_TRUE(fs::is_symlink(root / "link"));
+  EXPECT_EQ(contents(root / "elsewhere" / "target"), "old\nnew\n");
+  EXPECT_EQ(contents(root / "elsewhere" / "to-come"), "new\n");
+  EXPECT_EQ(mode_of(root / "elsewhere" / "to-come"), 0600U);
+
+  // A path through a file: nothing to read, nothing can be written.
+  const fs::path through = root / "a-file" / "spiraletto" / "partite";
+  std::string why;
+  EXPECT_EQ(read_lines(
+                through, [](std::string_view) {}, why),
+            ReadStatus::Missing);
+  EXPECT_EQ(append_line(through, "new\n"),
+            (AppendFailure{
+                false, "una parte del percorso non è una cartella (" + through.string() + ")"}));
+  EXPECT_EQ(contents(root / "a-file"), "");
+}
+
+// A write stopped short (here by a limit on file sizes) names the true
+// cause, and the line cut short costs no later line.
+TEST_F(RecordFileTest, AWriteStoppedShortSaysWhyAndSpoilsOnlyItsLine) {
+  const fs::path path = root / "partite";
+  put(path, "old\n");
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 8;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::optional<AppendFailure> failure = append_line(path, "a long line\n");
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(failure, (AppendFailure{false, "file troppo grande (" + path.string() + ")"}));
+  EXPECT_EQ(append_line(path, "next\n"), std::nullopt);
+  EXPECT_EQ(lines_of(path), (std::vector<std::string>{"old", "a lo", "next"}));
 }
 
 TEST_F(RecordFileTest, TwoProgramsAppendingAtOnceKeepEveryLineWhole) {
@@ -146,35 +222,51 @@ TEST_F(RecordFileTest, TwoProgramsAppendingAtOnceKeepEveryLineWhole) {
 
 TEST_F(RecordFileTest, ReadingHandsOnEveryLineAndCutsOverlongOnes) {
   const fs::path path = root / "partite";
-  const std::string huge(200000, 'x');  // longer than the reading buffer
-  put(path, "one\n\r\n" + huge + "\nlast without end");
+  const std::string huge(200000, 'x');   // longer than the reading buffer
+  const std::string filler(65000, 'f');  // puts the next line across the buffer's end
+  const std::string longest(kMaxLineBytes, 'y');
+  put(path, "one\r\n\r\n" + filler + "\n" + longest + "\r\n" + huge + "\nlast without end");
   const std::vector<std::string> lines = lines_of(path);
-  ASSERT_EQ(lines.size(), 4U);
-  EXPECT_EQ(lines[0], "one");
-  EXPECT_EQ(lines[1], "\r");
-  EXPECT_EQ(lines[2], huge.substr(0, kMaxLineBytes + 1));
-  EXPECT_EQ(lines[3], "last without end");
-}
-
-TEST_F(RecordFileTest, AMissingFileIsNoGamesAndAFolderCannotBeRead) {
-  std::string why;
-  const auto ignore = [](std::string_view) {};
-  EXPECT_EQ(read_lines(root / "none", ignore, why), ReadStatus::Missing);
-  EXPECT_EQ(read_lines("/dev/null/partite", ignore, why), ReadStatus::Missing);
-  EXPECT_EQ(read_lines(root, ignore, why), ReadStatus::Failed);
-  EXPECT_EQ(why, "al suo posto c'e' una cartella");
+  ASSERT_EQ(lines.size(), 6U);
+  EXPECT_EQ(lines[0], "one");  // a "\r" before "\n" belongs to the line end
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], filler.substr(0, kMaxLineBytes + 1));
+  EXPECT_EQ(lines[3], longest);  // whole, though its "\r" made it one byte too long
+  EXPECT_EQ(lines[4], huge.substr(0, kMaxLineBytes + 1));
+  EXPECT_EQ(lines[5], "last without end");
 }
 
 TEST_F(RecordFileTest, TheSinkOfTheProgram) {
   GameRecord record;
+  record.time = 1714567890;
   record.best_word = "CASA";
   const RecordPlace off = record_place("0", root.c_str(), nullptr);
   EXPECT_FALSE(file_record_sink(off));  // records nothing, so it is not even there
   const RecordPlace homeless = record_place(nullptr, nullptr, nullptr);
-  EXPECT_EQ(file_record_sink(homeless)(record), std::string(kNoHome));
+  EXPECT_EQ(file_record_sink(homeless)(record),
+            "Partita non registrata: né XDG_STATE_HOME né HOME indicano una cartella.");
   const RecordPlace place = record_place(nullptr, root.c_str(), nullptr);
-  EXPECT_EQ(file_record_sink(place)(record), std::nullopt);
+  const RecordSink sink = file_record_sink(place);
+  // Times that no line can hold: the clock's -1, and past the year 9999.
+  for (const std::int64_t time : {std::int64_t{-1}, std::int64_t{253402300800}}) {
+    GameRecord untimely = record;
+    untimely.time = time;
+    EXPECT_EQ(sink(untimely),
+              "Partita non registrata: l'orologio del sistema non dà una data valida.");
+  }
+  EXPECT_FALSE(fs::exists(*place.path));
+  EXPECT_EQ(sink(record), std::nullopt);
   EXPECT_EQ(contents(*place.path), format_record(record));
+}
+
+// The notice says what is true: a line refused is not recorded; a line that
+// reached the file but whose fsync failed is there, perhaps not yet on disk.
+TEST(RecordNotice, SaysWhatBecameOfTheLine) {
+  EXPECT_EQ(failure_notice({false, "disco pieno (/r)"}),
+            "Partita non registrata: disco pieno (/r).");
+  EXPECT_EQ(failure_notice({true, "errore di lettura o scrittura sul disco (/r)"}),
+            "Partita scritta nel registro, ma forse non ancora al sicuro sul disco: errore di "
+            "lettura o scrittura sul disco (/r).");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(RecordLine, IsOneTabSeparatedLineWithTheVersionFirst) {
 }
 
 TEST(RecordLine, ReadsBackWhatItWrote) {
-  std::vector<GameRecord> rows(6, sample());
+  std::vector<GameRecord> rows(5, sample());
   rows[1].outcome = Outcome::Lost;
   rows[2].outcome = Outcome::Drawn;
   rows[3].outcome = Outcome::GivenUp;
@@ -41,7 +41,6 @@ TEST(RecordLine, ReadsBackWhatItWrote) {
   rows[4].calibration = false;
   rows[4].turns = 0;
   rows[4].seed = 0;
-  rows[5].best_word = "PERCHÉ";  // a hand-written word in UTF-8 is still a word
   for (const GameRecord& record : rows) {
     std::string line = format_record(record);
     SCOPED_TRACE(line);
@@ -80,9 +79,10 @@ TEST(RecordLine, BrokenLinesAreNotRecords) {
       {"a local time", "1\t2024-05-01 12:51:30\t5\t1\t412\t398\tvinta\t16\tMARTORA\t134\t7"},
       {"no such day", "1\t2023-02-29T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tMARTORA\t134\t7"},
       {"hour 24", "1\t2024-05-01T24:00:00Z\t5\t1\t412\t398\tvinta\t16\tMARTORA\t134\t7"},
-      {"invalid UTF-8", "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tMART\xC3\t134\t7"},
-      {"overlong UTF-8", "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tA\xC0\xAF\t134\t7"},
-      {"a control character", "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tA\x01\t134\t7"},
+      {"an accented word", "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tPERCHÉ\t13\t7"},
+      {"a lower-case word", "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tcasa\t13\t7"},
+      {"a control character", "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tCA\x01\t13\t7"},
+      {"a word of 1", "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tA\t13\t7"},
       {"an empty word", "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\t\t134\t7"},
       {"a word of 11", "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tABCDEFGHIJK\t1\t7"},
       {"a carriage return", good + "\r"},
@@ -91,6 +91,31 @@ TEST(RecordLine, BrokenLinesAreNotRecords) {
     SCOPED_TRACE(row.why);
     EXPECT_FALSE(parse_record(row.line));
   }
+}
+
+TEST(DecimalNumber, DigitsOnlyUpToTheirLimit) {
+  struct Row {
+    std::string text;
+    unsigned max;
+    std::optional<unsigned> value;
+  };
+  constexpr unsigned kAll = 4294967295U;
+  const std::vector<Row> rows = {
+      {"0", kAll, 0U},
+      {"0007", kAll, 7U},
+      {"4294967295", kAll, kAll},
+      {"4294967296", kAll, {}},
+      {"99999999999999999999999", kAll, {}},
+      {"", kAll, {}},
+      {"+5", kAll, {}},
+      {"-1", kAll, {}},
+      {" 5", kAll, {}},
+      {"5 ", kAll, {}},
+      {"1e3", kAll, {}},
+      {"16", 16U, 16U},
+      {"17", 16U, {}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(parse_decimal(row.text, row.max), row.value) << row.text;
 }
 
 TEST(RecordLine, TimesAreUtcToTheSecond) {
@@ -105,6 +130,12 @@ TEST(RecordLine, TimesAreUtcToTheSecond) {
     EXPECT_EQ(parse_utc(row.text), row.time);
   }
   EXPECT_FALSE(parse_utc("1969-12-31T23:59:59Z"));
+  // What the clock can give, against what a line can hold.
+  EXPECT_FALSE(is_recordable_time(-1));
+  EXPECT_TRUE(is_recordable_time(0));
+  EXPECT_TRUE(is_recordable_time(253402300799));  // 9999-12-31T23:59:59Z
+  EXPECT_EQ(parse_utc(format_utc(253402300799)), 253402300799);
+  EXPECT_FALSE(is_recordable_time(253402300800));
 }
 
 TEST(GameRecordOf, TakesTheGameAsItEnded) {

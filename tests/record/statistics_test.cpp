@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,9 +27,9 @@ GameRecord game(std::int64_t time, int level, Outcome outcome, int total, std::s
   return r;
 }
 
-// A small history in file order.  ELEMENTARE's loss at 300 was written last
-// (a clock set back): by time it breaks the streak of five wins in the file.
-// The two ALTO games of the same second go by file order: won, then lost.
+// A small history in file order, which is the order the games were played.
+// ELEMENTARE's loss written last says 300, earlier than the wins before it
+// (a clock set wrong): it still ends their streak of five.
 std::vector<std::string> history() {
   const std::vector<GameRecord> games = {
       game(50, 8, Outcome::GivenUp, 10),
@@ -58,7 +60,7 @@ std::vector<std::string> history() {
 Statistics statistics_of(const std::vector<std::string>& lines) {
   StatisticsBuilder builder;
   for (const std::string& line : lines) builder.add_line(line);
-  return builder.finish();
+  return builder.statistics();
 }
 
 TEST(Statistics, EveryColumnOfAFixtureHistory) {
@@ -72,10 +74,10 @@ TEST(Statistics, EveryColumnOfAFixtureHistory) {
     int points;
   };
   const std::vector<Row> rows = {
-      {"ELEMENTARE", stats.level(1), {6, 5, 1, 0, 0, 83}, {300, 210, 3, 3}, "ARCOBALENO", 150},
+      {"ELEMENTARE", stats.level(1), {6, 5, 1, 0, 0, 83}, {300, 210, 0, 5}, "ARCOBALENO", 150},
       {"ALTO", stats.level(5), {4, 1, 1, 1, 1, 25}, {220, 197, 0, 1}, "ZIO", 90},
       {"IPER-ARDUO", stats.level(8), {1, 0, 0, 0, 1, 0}, {0, -1, 0, 0}, "", 0},
-      {"all", stats.all, {11, 6, 2, 1, 2, 55}, {300, 206, 3, 3}, "ARCOBALENO", 150},
+      {"all", stats.all, {11, 6, 2, 1, 2, 55}, {300, 206, 0, 3}, "ARCOBALENO", 150},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -107,34 +109,23 @@ TEST(Statistics, PrintedForEightyColumns) {
             "IPER-ARDUO          1        0        0        0        1       0% [          ]\n"
             "TOTALE             11        6        2        1        2      55% [#####     ]\n"
             "\n"
-            "LIVELLO       MASSIMO    MEDIA  PAROLA MIGLIORE    SERIE ORA  SERIE MAX\n"
-            "ELEMENTARE        300      210  ARCOBALENO (150)           3          3\n"
+            "LIVELLO       MASSIMO    MEDIA  PAROLA MIGLIORE   SERIE ATT.  SERIE MAX\n"
+            "ELEMENTARE        300      210  ARCOBALENO (150)           0          5\n"
             "ALTO              220      197  ZIO (90)                   0          1\n"
             "IPER-ARDUO          -        -  -                          0          0\n"
-            "TOTALE            300      206  ARCOBALENO (150)           3          3\n"
+            "TOTALE            300      206  ARCOBALENO (150)           0          3\n"
             "\n"
             "% VINTE: partite vinte su tutte quelle registrate, abbandonate comprese.\n"
-            "MASSIMO e MEDIA: totale del giocatore nelle partite finite con un risultato.\n"
-            "SERIE: vittorie di fila in ordine di data e ora, quella in corso (ORA) e la\n"
-            "piu' lunga (MAX); una partita persa, pari o abbandonata interrompe la serie.\n");
+            "MASSIMO e MEDIA: punti del giocatore nelle partite vinte, perse o pari.\n"
+            "SERIE: vittorie di fila nell'ordine in cui le partite sono state giocate, la\n"
+            "serie attuale (ATT.) e la più lunga (MAX); una partita persa, pari o\n"
+            "abbandonata interrompe la serie.\n");
   std::istringstream lines(out.str());
-  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80U) << line;
-}
-
-TEST(Statistics, StreaksFollowTimeAcrossAWindowOfLines) {
-  // A win written after a thousand later games still counts at its own time.
-  std::vector<std::string> lines;
-  for (int i = 0; i < 1000; ++i) {
-    std::string line = format_record(game(1000 + i, 3, Outcome::Won, 100));
-    line.pop_back();
-    lines.push_back(line);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; }),
+              80)
+        << line;
   }
-  std::string early_loss = format_record(game(10, 3, Outcome::Lost, 50));
-  early_loss.pop_back();
-  lines.push_back(early_loss);
-  const Statistics stats = statistics_of(lines);
-  EXPECT_EQ(stats.level(3).current_streak, 1000);
-  EXPECT_EQ(stats.level(3).longest_streak, 1000);
 }
 
 TEST(Statistics, NoGamesYet) {
@@ -146,41 +137,50 @@ TEST(Statistics, NoGamesYet) {
             "Righe illeggibili saltate: 2\n");
 }
 
-TEST(StatisticsCommand, ExitStatusAndMessages) {
+TEST(StatisticsCommand, WhatItPrintsOrWhyItCannot) {
   namespace fs = std::filesystem;
   std::string folder = (fs::temp_directory_path() / "spiraletto-stats-XXXXXX").string();
   ASSERT_NE(::mkdtemp(folder.data()), nullptr);
   fs::create_directories(fs::path(folder) / "unreadable" / "spiraletto" / "partite");
+  // A record edited on another system: its lines end in "\r\n".
+  fs::create_directories(fs::path(folder) / "crlf" / "spiraletto");
+  std::string won = format_record(game(100, 1, Outcome::Won, 200, "CASA", 75));
+  won.insert(won.size() - 1, "\r");
+  std::ofstream(fs::path(folder) / "crlf" / "spiraletto" / "partite", std::ios::binary)
+      << won << won;
   struct Row {
     std::string why;
     RecordPlace place;
-    int status;
+    std::optional<std::string> failure;
     std::string out_start;
-    std::string err;
   };
   const std::string missing = folder + "/spiraletto/partite";
   const std::string unreadable = folder + "/unreadable/spiraletto/partite";
   const std::vector<Row> rows = {
-      {"missing file", record_place(nullptr, folder.c_str(), nullptr), 0,
-       "Nessuna partita registrata finora.\nRegistro: " + missing + "\n", ""},
-      {"recording off", record_place("0", folder.c_str(), nullptr), 0,
+      {"missing file", record_place(nullptr, folder.c_str(), nullptr), std::nullopt,
+       "Nessuna partita registrata finora.\nRegistro: " + missing + "\n"},
+      {"recording off", record_place("0", folder.c_str(), nullptr), std::nullopt,
        "Nessuna partita registrata finora.\nRegistro: " + missing +
-           "\nLa registrazione delle partite e' disattivata (SPIRALETTO_REGISTRO=0).\n",
+           "\nLa registrazione delle partite è disattivata (SPIRALETTO_REGISTRO=0).\n"},
+      {"lines ending in CR LF", record_place(nullptr, (folder + "/crlf").c_str(), nullptr),
+       std::nullopt,
+       "STATISTICHE DELLE PARTITE\nRegistro: " + folder +
+           "/crlf/spiraletto/partite\nPartite registrate: 2\n\n"},
+      {"a folder in its place", record_place(nullptr, (folder + "/unreadable").c_str(), nullptr),
+       "impossibile leggere il registro " + unreadable + ": al suo posto c'è una cartella", ""},
+      {"no home", record_place(nullptr, nullptr, nullptr),
+       "non so dove cercare il registro delle partite: né XDG_STATE_HOME né HOME indicano una "
+       "cartella",
        ""},
-      {"a folder in its place", record_place(nullptr, (folder + "/unreadable").c_str(), nullptr), 1,
-       "",
-       "spiraletto: impossibile leggere il registro " + unreadable +
-           ": al suo posto c'e' una cartella\n"},
-      {"no home", record_place(nullptr, nullptr, nullptr), 1, "",
-       "spiraletto: registro delle partite non trovato: " + std::string(kNoHome) + "\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
     std::ostringstream out;
-    std::ostringstream err;
-    EXPECT_EQ(run_statistics(row.place, out, err), row.status);
-    EXPECT_EQ(out.str(), row.out_start);
-    EXPECT_EQ(err.str(), row.err);
+    EXPECT_EQ(run_statistics(row.place, out), row.failure);
+    EXPECT_EQ(out.str().substr(0, row.out_start.size()), row.out_start);
+    if (row.out_start.empty()) {
+      EXPECT_EQ(out.str(), "");
+    }
   }
   fs::remove_all(folder);
 }
