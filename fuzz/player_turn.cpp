@@ -1,10 +1,14 @@
 // Fuzzes the word entry and its checks: the turns of one game at a fixed
 // Board, the player's answers taken from the fuzzer, the computer answering
 // every committed move, as the game loop runs them (without the menus).
-// Input: line 1 the level, then one answer per line.
+// Input: line 1 the level, then one answer per line.  A level line of more
+// than one byte also makes the console a UTF-8 terminal's, which shows the
+// control characters of the player's text.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "computer/computer.h"
@@ -37,6 +41,21 @@ void check_inventory(const GameState& game, const Board& board, const LetterInve
                "letters in play on the Board equal the inventory");
 }
 
+// On a terminal nothing the game writes acts on it: no control byte but the
+// line break and the bell, and only whole UTF-8 characters.
+void check_terminal_text(std::string_view written) {
+  for (const std::string_view character : characters_of(written, TextEncoding::Utf8)) {
+    const auto first = static_cast<unsigned char>(character[0]);
+    if (character.size() == 1) {
+      fuzz::expect(first >= 0x20 || first == '\n' || first == '\a', "no control byte written");
+      fuzz::expect(first < 0x7F, "no DEL and no stray byte written");
+    } else {
+      const std::optional<char32_t> code = code_point_of(character);
+      fuzz::expect(code && *code > 0x9F, "no C1 control written");
+    }
+  }
+}
+
 // The game is over on the next screen (the loop's end checks).
 bool game_over(const GameState& game) {
   return (game.player.last_move == kPass && game.computer.last_move == kPass) ||
@@ -49,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> lines = fuzz::split_lines(data, size);
   if (lines.empty()) return 0;
   GameState game = new_game_state(fuzz::level_from(lines[0]));
+  const bool terminal = lines[0].size() > 1;
   lines.erase(lines.begin());
 
   Board board;
@@ -56,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   GlibcRandom rng;
   fill_board(board, inventory, rng, fuzz::kBoardSeed);
   ScriptedConsole console(std::move(lines));
+  if (terminal) console.set_typed_text({TextEncoding::Utf8, true});
   try {
     for (;;) {
       draw_game_screen(console, game, board);
@@ -79,5 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const EndOfInput&) {
     // The answers ran out: the program's top level ends cleanly here.
   }
+  if (terminal) check_terminal_text(console.transcript());
   return 0;
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/typed_text.h"
+
 namespace spiraletto {
 
 // Thrown by read_line and pause when standard input has ended. The program's
@@ -51,6 +53,11 @@ class Console {
   // pause after it, so that the player can read it.  Consoles that are not
   // the terminal's override this to give the notice alone.
   virtual void notice_before_clear(std::string_view text);
+  // How the player's text is split into characters (its length, its letters)
+  // and how the game writes it where it repeats it (see as_repeated).  Here,
+  // as in plain mode: bytes, repeated exactly.  A terminal console gives the
+  // locale's encoding and shows control characters visibly.
+  virtual TypedText typed_text() const { return {}; }
 };
 
 inline constexpr std::string_view kPausePrompt = "Premi un tasto per continuare...";
@@ -88,6 +95,8 @@ class ScriptedConsole final : public Console {
   explicit ScriptedConsole(std::vector<std::string> answers);
 
   void answer(std::string line) { answers_.push_back(std::move(line)); }
+  // Measures and repeats the player's text as `form` says (plain by default).
+  void set_typed_text(TypedText form) { typed_text_ = form; }
 
   // Everything written, pause prompts included, as plain mode would print it.
   const std::string& transcript() const { return transcript_; }
@@ -106,6 +115,7 @@ class ScriptedConsole final : public Console {
   void flush() override { controls_.emplace_back("<flush>"); }
   void notice(std::string_view text) override { notices_.emplace_back(text); }
   void notice_before_clear(std::string_view text) override { notice(text); }
+  TypedText typed_text() const override { return typed_text_; }
 
  private:
   std::deque<std::string> answers_;
@@ -113,6 +123,7 @@ class ScriptedConsole final : public Console {
   std::vector<std::string> controls_;
   std::vector<std::string> notices_;
   std::size_t last_clear_ = 0;
+  TypedText typed_text_;
 };
 
 }  // namespace spiraletto

@@ -153,6 +153,7 @@ class TerminalConsole final : public Console {
   void flush() override;
   void make_room(int columns, int rows) override;
   void notice(std::string_view text) override;
+  TypedText typed_text() const override { return typed_text_; }
 
  private:
   void emit(std::string_view control);
@@ -172,6 +173,7 @@ class TerminalConsole final : public Console {
   std::string line_tail_;                    // text written since the last line break
   std::optional<WindowSize> accepted_size_;  // too small, but the player went on
   FdLineReader reader_{STDIN_FILENO};
+  const TypedText typed_text_ = detect_typed_text();
 };
 
 TerminalConsole::TerminalConsole() {

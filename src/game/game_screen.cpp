@@ -41,12 +41,14 @@ void append_board(std::string& out, const Board& board) {
   }
 }
 
-void append_score_line(std::string& out, const GameState& game, int letters_on_board) {
+void append_score_line(std::string& out, const GameState& game, int letters_on_board,
+                       const TypedText& form) {
   const bool bonus_cells = game.level == kLevelCount;
-  out +=
-      " PUNTEGGI: " + game.player.last_move + " (" + std::to_string(game.player.move_points) + ") ";
+  out += " PUNTEGGI: " + as_repeated(game.player.last_move, form) + " (" +
+         std::to_string(game.player.move_points) + ") ";
   if (bonus_cells) out += "(+" + std::to_string(game.player.position_bonus_count) + " BONUS) ";
-  out += game.computer.last_move + " (" + std::to_string(game.computer.move_points) + ")";
+  out += as_repeated(game.computer.last_move, form) + " (" +
+         std::to_string(game.computer.move_points) + ")";
   if (bonus_cells) out += " (+" + std::to_string(game.computer.position_bonus_count) + " BONUS) ";
   out += " GIOCATORE> " + std::to_string(game.player.total);
   out += "  COMPUTER> " + std::to_string(game.computer.total);
@@ -55,10 +57,13 @@ void append_score_line(std::string& out, const GameState& game, int letters_on_b
   out += " >LETTERE NEL TABELLONE: " + std::to_string(letters_on_board);
 }
 
-// Slots 0 to T - 1, T the turn counter, each followed by a blank.
-void append_history(std::string& out, const WordHistory& history, int turn_counter) {
+// Slots 0 to T - 1, T the turn counter, each followed by a blank.  The moves
+// are shown as the console repeats typed text: a move is only ever made of
+// Board letters, but what the screen shows must never act on the terminal.
+void append_history(std::string& out, const WordHistory& history, int turn_counter,
+                    const TypedText& form) {
   for (int slot = 0; slot < turn_counter && slot < kHistorySlots; ++slot) {
-    out += slot_text(history[static_cast<std::size_t>(slot)]);
+    out += as_repeated(slot_text(history[static_cast<std::size_t>(slot)]), form);
     out += ' ';
   }
 }
@@ -96,11 +101,12 @@ void draw_game_screen(Console& console, GameState& game, const Board& board) {
   out += std::string(70, ' ') + "SPIRALETTO\n\n";
   append_board(out, board);
   out += '\n';
-  append_score_line(out, game, game.letters_on_board);
+  const TypedText form = console.typed_text();
+  append_score_line(out, game, game.letters_on_board, form);
   out += "\n PAROLE DEL GIOCATORE: ";
-  append_history(out, game.player.history, game.turn_counter);
+  append_history(out, game.player.history, game.turn_counter, form);
   out += "\n PAROLE DEL COMPUTER: ";
-  append_history(out, game.computer.history, game.turn_counter);
+  append_history(out, game.computer.history, game.turn_counter, form);
   out += "\n [n. Vocali nel tabellone: " + std::to_string(game.board_vowels) +
          "] [n. Consonanti nel tabellone: " + std::to_string(game.board_consonants) + "]";
   if (game.level == kLevelCount) {

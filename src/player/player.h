@@ -29,8 +29,11 @@ PlayerTurnResult player_turn(Console& console, GameState& game, Board& board,
 
 // The word checks that come before the Dictionary step, in their order: lower
 // case, length, letters left, already played.  Gives the first failure's
-// message, or nullopt when `word` passes them all.
-std::optional<std::string> word_check_failure(const GameState& game, std::string_view word);
+// message, or nullopt when `word` passes them all.  Lengths count the
+// characters of `encoding`; in UTF-8 an accented small Latin letter (à, è)
+// is lower case as a to z are.
+std::optional<std::string> word_check_failure(const GameState& game, std::string_view word,
+                                              TextEncoding encoding);
 
 struct AcceptedPositions {
   PositionList positions;        // one per letter, in word order, all different
@@ -44,13 +47,17 @@ std::vector<std::string_view> split_position_line(std::string_view line);
 // Checks a position line against the word and the Board, in the order of the
 // checks: count of tokens, each token in turn (length, digits, range, the
 // letter in its cell), repeats, and at level 8 the five bonus Positions.
+// The word's letters are its characters in `encoding`: one Position each; a
+// letter that is no Board letter (À, a control byte) matches no cell.
 // Gives the accepted Positions or the first failure's message.
-// REQUIRES: 2 <= word.size() <= 10.
+// REQUIRES: the word has 2 to 10 characters.
 std::variant<AcceptedPositions, std::string> check_position_line(std::string_view line,
                                                                  std::string_view word,
-                                                                 const Board& board, int level);
+                                                                 const Board& board, int level,
+                                                                 TextEncoding encoding);
 
-// Shows `word` over the input columns, reads the position line and checks it.
+// Shows `word` over the input columns, reads the position line and checks it,
+// measuring and showing the word as the console's typed_text() says.
 // On a rejection its message has been written and nullopt is given; nothing
 // changes before acceptance.
 std::optional<AcceptedPositions> read_positions(Console& console, std::string_view word,

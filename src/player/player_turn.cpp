@@ -50,6 +50,26 @@ bool already_played(const GameState& game, std::string_view word) {
   return false;
 }
 
+// Whether a small Latin letter with an accent or other mark: à è é ì ò ù and
+// the rest of Latin-1 (ß to ÿ, but not ÷) and of Latin Extended-A, where
+// capital and small letters alternate.
+bool is_small_marked_letter(char32_t c) {
+  if (c >= 0xDF && c <= 0xFF) return c != 0xF7;
+  if (c < 0x100 || c > 0x17F) return false;
+  if (c == 0x138 || c == 0x149 || c == 0x17F) return true;  // ĸ, ŉ, ſ: no capitals
+  if (c == 0x178) return false;                             // Ÿ
+  const bool odd_is_small = c < 0x138 || (c > 0x149 && c < 0x178);
+  return (c % 2 == 1) == odd_is_small;
+}
+
+// The lower-case check: a to z, and in UTF-8 the small marked letters too.
+bool is_lower_case(std::string_view character, TextEncoding encoding) {
+  if (character.size() == 1) return character[0] >= 'a' && character[0] <= 'z';
+  if (encoding != TextEncoding::Utf8) return false;
+  const std::optional<char32_t> code = code_point_of(character);
+  return code && is_small_marked_letter(*code);
+}
+
 // Every rejected entry and every calibration warning ends the same way: its
 // message, a pause, and the turn again from a fresh screen.
 PlayerTurnResult reject(Console& console, std::string_view message) {
@@ -102,13 +122,14 @@ void note_best_word(GameState& game, std::string_view word) {
 // The Dictionary step: a known word is announced; an unknown one is played
 // only when the player confirms it with exactly "S" or "s".
 bool accept_word(Console& console, std::string_view word) {
+  const std::string shown = as_repeated(word, console.typed_text());
   if (dictionary_find(word)) {
     console.write(kKnownWord);
-    console.write(word);
+    console.write(shown);
     return true;
   }
   console.write(" ATTENZIONE! Non conosco la parola: ");
-  console.write(word);
+  console.write(shown);
   console.write(
       " -->Verifica che sia nel vocabolario d'italiano e segua le regole del gioco.\a"
       " LA CONFERMI? (S/N) ");
@@ -118,7 +139,9 @@ bool accept_word(Console& console, std::string_view word) {
 
 PlayerTurnResult play_word(Console& console, GameState& game, Board& board,
                            LetterInventory& inventory, std::string_view word) {
-  if (const auto failure = word_check_failure(game, word)) return reject(console, *failure);
+  if (const auto failure = word_check_failure(game, word, console.typed_text().encoding)) {
+    return reject(console, *failure);
+  }
   if (!accept_word(console, word)) return PlayerTurnResult::Repeat;
   const std::optional<AcceptedPositions> accepted =
       read_positions(console, word, board, game.level);
@@ -161,11 +184,14 @@ PlayerTurnResult play_move(Console& console, GameState& game, Board& board,
 
 }  // namespace
 
-std::optional<std::string> word_check_failure(const GameState& game, std::string_view word) {
-  if (std::any_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+std::optional<std::string> word_check_failure(const GameState& game, std::string_view word,
+                                              TextEncoding encoding) {
+  const std::vector<std::string_view> characters = characters_of(word, encoding);
+  if (std::any_of(characters.begin(), characters.end(),
+                  [encoding](std::string_view c) { return is_lower_case(c, encoding); })) {
     return std::string(kLowerCase);
   }
-  const auto length = static_cast<int>(word.size());
+  const auto length = static_cast<int>(characters.size());
   if (length < kMinWordLength || length > kMaxWordLength) return std::string(kLength);
   if (length > game.letters_left) {
     return "\n ERRORE! PUOI INSERIRE UNA PAROLA SOLO FINO A " + std::to_string(game.letters_left) +

@@ -39,10 +39,23 @@ bool all_digits(std::string_view token) {
 }
 
 // Whether the cell holds exactly this letter in play: an empty cell and a
-// lower-case mark of the computer match nothing.
-bool cell_holds(const Board& board, Position p, char letter) {
+// lower-case mark of the computer match nothing, and a letter of several
+// bytes (À) is on no cell.
+bool cell_holds(const Board& board, Position p, std::string_view letter) {
   const char cell = board.cells[static_cast<std::size_t>(p)];
-  return is_upper_letter(cell) && cell == letter;
+  return letter.size() == 1 && is_upper_letter(cell) && cell == letter[0];
+}
+
+// Each letter stands over the first of its four columns, whatever the width
+// of the form it is shown in (a control byte shows as two characters, ^[);
+// one that needs more still gets a blank after it.
+constexpr std::size_t kLetterColumns = 4;
+
+std::string heading_letter(std::string_view letter, const TypedText& form) {
+  std::string shown = as_repeated(letter, form);
+  const std::size_t width = characters_of(shown, form.encoding).size();
+  shown.append(width < kLetterColumns ? kLetterColumns - width : 1, ' ');
+  return shown;
 }
 
 // The Position named by the repeat message: scanning from the first value to
@@ -77,10 +90,12 @@ std::vector<std::string_view> split_position_line(std::string_view line) {
 
 std::variant<AcceptedPositions, std::string> check_position_line(std::string_view line,
                                                                  std::string_view word,
-                                                                 const Board& board, int level) {
+                                                                 const Board& board, int level,
+                                                                 TextEncoding encoding) {
+  const std::vector<std::string_view> letters = characters_of(word, encoding);
   const std::vector<std::string_view> tokens = split_position_line(line);
-  if (tokens.size() < word.size()) return count_message("MENO", word.size());
-  if (tokens.size() > word.size()) return count_message("PIU'", word.size());
+  if (tokens.size() < letters.size()) return count_message("MENO", letters.size());
+  if (tokens.size() > letters.size()) return count_message("PIU'", letters.size());
 
   AcceptedPositions accepted;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -89,7 +104,7 @@ std::variant<AcceptedPositions, std::string> check_position_line(std::string_vie
     if (!all_digits(token)) return std::string(kBadNumber);
     const Position p = std::stoi(std::string(token));
     if (p >= kBoardCells) return std::string(kTooBig);
-    if (!cell_holds(board, p, word[i])) return std::string(kBadNumber);
+    if (!cell_holds(board, p, letters[i])) return std::string(kBadNumber);
     accepted.positions.push_back(p);
   }
 
@@ -107,15 +122,15 @@ std::variant<AcceptedPositions, std::string> check_position_line(std::string_vie
 
 std::optional<AcceptedPositions> read_positions(Console& console, std::string_view word,
                                                 const Board& board, int level) {
+  const TypedText form = console.typed_text();
   console.write(kMatchHeading);
-  for (const char letter : word) {
-    console.write(std::string_view(&letter, 1));
-    console.write("   ");
+  for (const std::string_view letter : characters_of(word, form.encoding)) {
+    console.write(heading_letter(letter, form));
   }
   console.write(kInputHeading);
   const std::string line = console.read_line();
 
-  auto checked = check_position_line(line, word, board, level);
+  auto checked = check_position_line(line, word, board, level, form.encoding);
   if (auto* message = std::get_if<std::string>(&checked)) {
     console.write(*message);
     return std::nullopt;

@@ -107,6 +107,25 @@ TEST(GameScreen, WordListsShowSlotsUpToTheTurnCounter) {
   EXPECT_NE(screen.text.find("TURNO DI GIOCO: 2 >"), std::string::npos);
 }
 
+// Whatever a move holds, the screen never sends a control byte of it to a
+// terminal: the score line and the word lists show it as typed text is shown.
+TEST(GameScreen, MovesAreShownAsTheConsoleRepeatsTypedText) {
+  GameState game = new_game_state(2);
+  game.turn_counter = 2;
+  game.player.last_move = "CA\x1b[2J";
+  set_slot(game.player.history[0], "CA\x1b[2J");
+  auto hand = make_board({{100, 'O'}});
+  for (const bool terminal : {true, false}) {
+    ScriptedConsole console;
+    console.set_typed_text({TextEncoding::Utf8, terminal});
+    draw_game_screen(console, game, hand.board);
+    const std::string shown = terminal ? "CA^[[2J" : "CA\x1b[2J";
+    EXPECT_NE(console.transcript().find(" PUNTEGGI: " + shown + " (0)"), std::string::npos);
+    EXPECT_NE(console.transcript().find(" PAROLE DEL GIOCATORE: " + shown + " "),
+              std::string::npos);
+  }
+}
+
 struct AnnouncementCase {
   const char* name;
   int turn_counter;

@@ -147,10 +147,10 @@ TEST_F(PlayerTurnTest, WordChecksComeInTheirOrder) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.word);
-    EXPECT_EQ(word_check_failure(game, row.word).value_or(""), row.message);
+    EXPECT_EQ(word_check_failure(game, row.word, TextEncoding::Bytes).value_or(""), row.message);
   }
   game.turn_counter = 1;  // on the first screen nothing counts as played
-  EXPECT_FALSE(word_check_failure(game, "CASA").has_value());
+  EXPECT_FALSE(word_check_failure(game, "CASA", TextEncoding::Bytes).has_value());
 }
 
 TEST_F(PlayerTurnTest, AKnownWordIsScoredTakenOffAndCommitted) {

@@ -47,7 +47,7 @@ class PositionsTest : public ::testing::Test {
 
   std::variant<AcceptedPositions, std::string> check(std::string_view word, std::string_view line,
                                                      int level = 5) {
-    return check_position_line(line, word, board.board(), level);
+    return check_position_line(line, word, board.board(), level, TextEncoding::Bytes);
   }
 
   TurnFixture board;
@@ -116,15 +116,18 @@ TEST(PositionBonusLimit, LevelEightAllowsAtMostFiveBonusPositions) {
   TurnFixture five;
   five.place("AAAAAA", {5, 15, 28, 35, 48, 56});
 
-  const auto refused = check_position_line("5 15 28 35 48 55", "AAAAAA", six.board(), 8);
+  const auto refused =
+      check_position_line("5 15 28 35 48 55", "AAAAAA", six.board(), 8, TextEncoding::Bytes);
   ASSERT_TRUE(std::holds_alternative<std::string>(refused));
   EXPECT_EQ(std::get<std::string>(refused), kTooManyBonuses);
 
-  const auto below_eight = check_position_line("5 15 28 35 48 55", "AAAAAA", six.board(), 7);
+  const auto below_eight =
+      check_position_line("5 15 28 35 48 55", "AAAAAA", six.board(), 7, TextEncoding::Bytes);
   ASSERT_TRUE(std::holds_alternative<AcceptedPositions>(below_eight));
   EXPECT_EQ(std::get<AcceptedPositions>(below_eight).position_bonus_count, 0);
 
-  const auto accepted = check_position_line("5 15 28 35 48 56", "AAAAAA", five.board(), 8);
+  const auto accepted =
+      check_position_line("5 15 28 35 48 56", "AAAAAA", five.board(), 8, TextEncoding::Bytes);
   ASSERT_TRUE(std::holds_alternative<AcceptedPositions>(accepted));
   EXPECT_EQ(std::get<AcceptedPositions>(accepted).position_bonus_count, 5);
 }

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The player's text on a real terminal, inside a private tmux server, in a
+# UTF-8 locale: CITTÀ stands as five letters over the positions and asks for
+# five; a word typed with an escape byte (Ctrl-V Esc) is repeated as ^[ and
+# the Board stays on the screen, since the terminal never receives the byte.
+set -u
+bin=$(realpath "$1")
+# shellcheck source=tmux_lib.bash
+source "$(dirname "$0")/tmux_lib.bash"
+tmux_test_begin typed
+session=typed
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- the pane:" >&2
+  tm capture-pane -p -J -t typed 2>/dev/null | cat -v >&2
+  exit 1
+}
+
+tm -f /dev/null new-session -d -s typed -x 200 -y 50 \
+  "tmux -L $server wait-for go; LC_ALL=C.UTF-8 TERM=xterm-256color '$bin' --seed 1; echo \$? >'$work/status.tmp';
+   mv '$work/status.tmp' '$work/status'"
+tm set-option -t typed remain-on-exit on
+tm wait-for -S go
+
+through_the_menus 5
+wait_for "QUALE PAROLA VUOI INSERIRE?"
+
+type_line "CITTÀ"
+wait_for "LA CONFERMI? (S/N)"
+type_line S
+wait_for "INSERISCI UNA SERIE DI POSIZIONI"
+shows "POSIZIONE:                       C   I   T   T   À" ||
+  fail "the letters of CITTÀ are not five over the positions"
+type_line ""
+wait_for "HAI INSERITO MENO POSIZIONI DI 5 , RIPETI!"
+tm send-keys -t typed Space
+
+# The next screen: its prompt is the cursor line, the pause gone.
+wait_until last_line_is " QUALE PAROLA VUOI INSERIRE?" || fail "no new screen after the pause"
+tm send-keys -t typed -l CA
+tm send-keys -t typed C-v Escape
+tm send-keys -t typed -l "[2JSA"
+tm send-keys -t typed Enter
+wait_for "Non conosco la parola: CA^[[2JSA -->"
+shows "SPIRALETTO" || fail "the Board was wiped"
+type_line S
+wait_for "C   A   ^[  [   2   J   S   A"
+type_line ""
+wait_for "HAI INSERITO MENO POSIZIONI DI 8 , RIPETI!"
+shows "SPIRALETTO" || fail "the Board was wiped"
+tm send-keys -t typed Space
+
+wait_until last_line_is " QUALE PAROLA VUOI INSERIRE?" || fail "no new screen after the pause"
+type_line u
+deadline=$((SECONDS + 60))
+until [[ -e $work/status ]]; do
+  ((SECONDS < deadline)) || fail "the program did not end"
+  sleep 0.1
+done
+status=$(<"$work/status")
+[[ $status == 0 ]] || fail "exit status $status"
+echo "ok"
