@@ -71,6 +71,10 @@ until [[ -e $work/status ]]; do
 done
 status=$(<"$work/status")
 [[ $status == 0 ]] || fail "exit status $status"
-pane | grep -qF "Partita non registrata: una parte del percorso non e' una cartella" ||
+# The game's screen is gone with the alternate screen; the notice stands on
+# the shell's screen (its first line may have scrolled into the history
+# when the pane died).
+tm capture-pane -p -J -S - -t game |
+  grep -qF "SPIRALETTO: Partita non registrata: una parte del percorso non e' una cartella" ||
   fail "no notice that the game was not recorded"
 echo "ok: played $word at $first_position $second_position"
