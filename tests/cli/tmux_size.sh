@@ -42,18 +42,7 @@ notice_for() {
   shows "Dimensioni necessarie:      151 colonne x 43 righe" || fail "no size needed"
   shows "TURNO DI GIOCO" && fail "the game screen is drawn under the notice"
 }
-# The game screen stands whole: the title, all 25 Board rows of 151 columns
-# (a blank, then 25 cells of six), the question.
-board_shown() {
-  local lines title r
-  mapfile -t lines < <(pane)
-  for title in "${!lines[@]}"; do [[ ${lines[title]} == *" SPIRALETTO" ]] && break; done
-  [[ ${lines[title]-} == *" SPIRALETTO" ]] || return 1
-  for ((r = 0; r < 25; r++)); do
-    [[ ${lines[title + 2 + r]-} =~ ^\ ([A-Z\ ][\ 0-9X]{5}){25}$ ]] || return 1
-  done
-  shows "QUALE PAROLA VUOI INSERIRE?" && ! shows "TROPPO PICCOLA"
-}
+board_shown() { game_screen_shown && ! shows "TROPPO PICCOLA"; }
 
 through_the_menus 1
 
