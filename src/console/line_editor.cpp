@@ -61,7 +61,12 @@ class EditlineEditor final : public LineEditor {
     return *static_cast<EditlineEditor*>(self);
   }
   static char* prompt_of(EditLine* editline) { return of(editline).prompt_.data(); }
-  static int char_of(EditLine* editline, wchar_t* c) { return of(editline).next_char_(*c) ? 1 : 0; }
+  static int char_of(EditLine* editline, wchar_t* c) {
+    wchar_t got = 0;
+    if (!of(editline).next_char_(got)) return 0;
+    *c = got;
+    return 1;
+  }
 
   CharSource next_char_;
   EditLine* editline_ = nullptr;
