@@ -55,10 +55,10 @@ tm send-keys -t "$session" Enter
 submitted ZQXW
 
 # --- typed at once after the Enter of a move: drawn only at the next prompt
-: >"$work/bytes.mark"
 offset=$(stat -c %s "$work/bytes")
 tm send-keys -t "$session" -l passo \; send-keys -t "$session" Enter \; send-keys -t "$session" -l ZQXV
 wait_until last_line_is "$prompt ZQXV" || fail "the word typed ahead is not on the next prompt"
+wait_until eval 'tail -c +"$((offset + 1))" "$work/bytes" | grep -q ZQXV' || fail "ZQXV never received"
 after=$(tail -c +"$((offset + 1))" "$work/bytes" | tr -d '\r')
 before_word=${after%%ZQXV*}
 [[ $before_word == *"TURNO DI GIOCO: 1 >"*"QUALE PAROLA VUOI INSERIRE? " ]] ||
