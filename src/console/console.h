@@ -31,6 +31,11 @@ class Console {
   // Sets the whole window's colour pair; `code` is two hex digits,
   // background then text (e.g. "0B"). Text already shown takes it too.
   virtual void set_colours(std::string_view code) = 0;
+  // The colours the player picked in the colour menu (its preview and the
+  // screens after it).  They are set as set_colours sets the program's own,
+  // also where the player asked for no colours of the program's (NO_COLOR):
+  // this choice is the player's own.
+  virtual void set_chosen_colours(std::string_view code) { set_colours(code); }
   // Writes "Premi un tasto per continuare...", waits for one key (a line in
   // plain mode), then writes "\n".  Throws EndOfInput when input has ended.
   virtual void pause() = 0;
@@ -58,6 +63,11 @@ class Console {
   // as in plain mode: bytes, repeated exactly.  A terminal console gives the
   // locale's encoding and shows control characters visibly.
   virtual TypedText typed_text() const { return {}; }
+  // The line to leave on the shell's screen when the program has ended (the
+  // last game's result), written once the game's own screen is gone.  Only a
+  // terminal needs it; elsewhere, as here, nothing: the transcript holds the
+  // result already.
+  virtual void leave_on_exit(std::string_view /*line*/) {}
 };
 
 inline constexpr std::string_view kPausePrompt = "Premi un tasto per continuare...";
@@ -116,12 +126,16 @@ class ScriptedConsole final : public Console {
   void notice(std::string_view text) override { notices_.emplace_back(text); }
   void notice_before_clear(std::string_view text) override { notice(text); }
   TypedText typed_text() const override { return typed_text_; }
+  void leave_on_exit(std::string_view line) override { exit_line_ = line; }
+  // The last line handed to leave_on_exit; empty when none.
+  const std::string& exit_line() const { return exit_line_; }
 
  private:
   std::deque<std::string> answers_;
   std::string transcript_;
   std::vector<std::string> controls_;
   std::vector<std::string> notices_;
+  std::string exit_line_;
   std::size_t last_clear_ = 0;
   TypedText typed_text_;
 };

@@ -144,7 +144,7 @@ ColourOption choose_colours(Console& console) {
       continue;
     }
     const ColourOption& option = *answer.option;
-    console.set_colours(option.code);
+    console.set_chosen_colours(option.code);
     console.write("\n STAI VISUALIZZANDO L'OPZIONE " + std::to_string(option.number) +
                   " , LA CONFERMI? (s/n) ");
     const std::string confirm = console.read_line();
@@ -178,7 +178,7 @@ void show_information_screen(Console& console) {
 
 void write_main_menu(Console& console, const ColourOption& colours) {
   console.clear_screen();
-  console.set_colours(colours.code);
+  console.set_chosen_colours(colours.code);
   console.write("\n\n " + hyphens(77));
   console.write("\n");
   write_banner(console, kMenuBanner);

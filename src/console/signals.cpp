@@ -26,6 +26,7 @@ struct RestoreRecord {
   bool has_termios;
   Text restore;         // written on the way out
   Text resume_colours;  // written when the program continues after a stop
+  Text farewell;        // written after restoring when a signal ends the program
   bool installed;
 };
 
@@ -69,6 +70,7 @@ void raise_default(int sig) {
 
 void on_fatal_signal(int sig) {
   restore_now();
+  write_all(g_record.farewell);
   raise_default(sig);  // ends the process with the signal's own status
 }
 
@@ -140,6 +142,14 @@ void set_restore_text(std::string_view restore, std::string_view resume_colours)
   ::sigprocmask(SIG_BLOCK, &block, &previous);
   copy_text(g_record.restore, restore);
   copy_text(g_record.resume_colours, resume_colours);
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void set_farewell_text(std::string_view farewell) {
+  const sigset_t block = all_signals();
+  sigset_t previous;
+  ::sigprocmask(SIG_BLOCK, &block, &previous);
+  copy_text(g_record.farewell, farewell);
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 

@@ -99,16 +99,33 @@ std::string size_notice(WindowSize present, WindowSize needed) {
          "\n\n Premi un tasto per giocare comunque. ";
 }
 
+std::string leaving_text(std::string_view colour_reset) {
+  std::string out(colour_reset);
+  out += kPasteOff;
+  out += kAltScreenOff;
+  return out;
+}
+
+std::string resuming_text(std::string_view colours, bool reading_line) {
+  std::string out(kAltScreenOn);
+  out += colours;
+  if (reading_line) out += kPasteOn;
+  return out;
+}
+
+std::optional<std::string> take_line(std::string& buffer, std::size_t searched) {
+  const std::size_t end = buffer.find('\n', searched);
+  if (end == std::string::npos) return std::nullopt;
+  std::string line = buffer.substr(0, end);
+  buffer.erase(0, end + 1);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
 std::optional<std::string> FdLineReader::next() {
   std::size_t searched = 0;
   for (;;) {
-    const std::size_t end = buffer_.find('\n', searched);
-    if (end != std::string::npos) {
-      std::string line = buffer_.substr(0, end);
-      buffer_.erase(0, end + 1);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      return line;
-    }
+    if (std::optional<std::string> line = take_line(buffer_, searched)) return line;
     searched = buffer_.size();
     if (!ended_) {
       char chunk[4096];

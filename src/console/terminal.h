@@ -20,6 +20,19 @@ inline constexpr std::string_view kRestoreLinuxPalette = "\x1b[0m\x1b]R";
 // Asks for the window's background, then for the device attributes that
 // every terminal answers, so that the end of the replies is known.
 inline constexpr std::string_view kColourQuery = "\x1b]11;?\x1b\\\x1b[c";
+// The program's own screen (the alternate screen), and the shell's back.
+inline constexpr std::string_view kAltScreenOn = "\x1b[?1049h";
+inline constexpr std::string_view kAltScreenOff = "\x1b[?1049l";
+// Pasted text marked as such (bracketed paste), only while a line is read.
+inline constexpr std::string_view kPasteOn = "\x1b[?2004h";
+inline constexpr std::string_view kPasteOff = "\x1b[?2004l";
+
+// What every way out writes: `colour_reset` (empty when the colours were
+// never changed), bracketed paste off, then the shell's screen back.
+std::string leaving_text(std::string_view colour_reset);
+// What going on after a suspend writes: the program's screen again, its
+// `colours`, and bracketed paste on again while a line is being read.
+std::string resuming_text(std::string_view colours, bool reading_line);
 
 // "#RRGGBB" of a palette digit 0-9, A-F (lower case accepted); black for
 // anything else.
@@ -61,6 +74,11 @@ bool size_notice_due(WindowSize present, WindowSize needed, std::optional<Window
 // that a small window shows them whole.
 std::string size_notice(WindowSize present, WindowSize needed);
 
+// Takes the first whole line out of `buffer`: up to "\n", a "\r" right
+// before it belonging to the line end.  nullopt while no "\n" is there.
+// The first `searched` bytes are known to hold no "\n".
+std::optional<std::string> take_line(std::string& buffer, std::size_t searched = 0);
+
 // Reads lines from a file descriptor: a line ends at "\n", a "\r" right
 // before it belongs to the line end, a last line without "\n" still counts,
 // bytes pass unchanged.  Reads no further than it must to find a line end.
@@ -87,8 +105,12 @@ void install_restore_handlers(const termios* saved);
 // Puts the previous handlers back.
 void remove_restore_handlers();
 // What restoring writes to standard output (empty: nothing), and what a
-// resume after Ctrl-Z writes to put the game's colours back.
+// resume after Ctrl-Z writes to put the game's screen mode and colours back
+// (leaving_text and resuming_text).
 void set_restore_text(std::string_view restore, std::string_view resume_colours);
+// One line written after restoring when a signal ends the program (the last
+// game's result), so that it stands on the shell's screen; empty: none.
+void set_farewell_text(std::string_view farewell);
 // Restores now, as a handler would (used on the normal way out).
 void restore_terminal();
 

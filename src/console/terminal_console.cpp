@@ -1,7 +1,6 @@
 #include "console/terminal_console.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,23 +10,25 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "console/keys.h"
+#include "console/line_editor.h"
+#include "console/screen_copy.h"
 #include "console/terminal.h"
-
-#ifdef SPIRALETTO_HAVE_LIBEDIT
-#include <editline/readline.h>
-#endif
+#include "console/terminal_input.h"
 
 namespace spiraletto {
 
 namespace {
 
 using namespace terminal;
+using Wake = TerminalInput::Wake;
 
-// How long the rest of a key's byte sequence may take to arrive, per byte.
-constexpr int kKeyTailWaitMs = 40;
 // The colour probe: the whole answer within a second, then a short grace for
 // a late reply before pending input is discarded.
 constexpr int kProbeReplyMs = 1000;
@@ -41,6 +42,12 @@ bool term_is_linux_console(const char* term) {
   return term != nullptr && std::strncmp(term, "linux", 5) == 0;
 }
 
+// NO_COLOR set and not empty: the player wants no colours of the program's.
+bool no_colour_wanted() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && *value != '\0';
+}
+
 // Waits up to `ms` for input on standard input.
 bool input_within(int ms) {
   pollfd fd{STDIN_FILENO, POLLIN, 0};
@@ -51,41 +58,16 @@ bool input_within(int ms) {
   }
 }
 
-// Single keys without Enter and without echo for as long as it lives; Ctrl-C
-// still interrupts.  The mode found is put back, on the way out of an
-// exception too.
-class KeyMode {
- public:
-  KeyMode() {
-    ::tcgetattr(STDIN_FILENO, &before_);
-    termios key = before_;
-    key.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    key.c_lflag |= ISIG;
-    key.c_cc[VMIN] = 1;
-    key.c_cc[VTIME] = 0;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &key);
-  }
-  ~KeyMode() { ::tcsetattr(STDIN_FILENO, TCSANOW, &before_); }
-  KeyMode(const KeyMode&) = delete;
-  KeyMode& operator=(const KeyMode&) = delete;
-
- private:
-  termios before_{};
-};
-
-// Reads one key and the rest of its bytes (an arrow sends several), so that
-// none of them reaches the next answer.  False when input has ended.
-bool read_key() {
-  char byte = 0;
-  ssize_t got = 0;
-  do {
-    got = ::read(STDIN_FILENO, &byte, 1);
-  } while (got < 0 && errno == EINTR);
-  if (got != 1) return false;
-  for (int tail = 0; tail < 64 && input_within(kKeyTailWaitMs); ++tail) {
-    if (::read(STDIN_FILENO, &byte, 1) != 1) break;
-  }
-  return true;
+// The terminal's mode whenever no line is being read: single keys, no echo,
+// so that keys typed while the program works are kept for the next prompt
+// without being drawn over the screen.  Ctrl-C and Ctrl-Z still act.
+termios quiet_mode(const termios& found) {
+  termios quiet = found;
+  quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  quiet.c_lflag |= ISIG;
+  quiet.c_cc[VMIN] = 1;
+  quiet.c_cc[VTIME] = 0;
+  return quiet;
 }
 
 // The window's size as the terminal reports it; 0 x 0 when it cannot tell.
@@ -95,48 +77,23 @@ WindowSize window_size() {
   return {size.ws_col, size.ws_row};
 }
 
-// The handler only has to interrupt the wait: the size is read again after
-// every wake-up, whatever woke it.
-void on_window_change(int /*sig*/) {}
-
-// While it lives, a change of the window's size (SIGWINCH) wakes
-// wait_for_key_or_signal.  The signal is blocked outside the wait, so one that
-// comes between reading the size and waiting is not lost: the wait returns
-// at once.
-class WindowWatch {
- public:
-  WindowWatch() {
-    struct sigaction action {};
-    action.sa_handler = on_window_change;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART: the wait must end
-    ::sigaction(SIGWINCH, &action, &previous_action_);
-    sigset_t block;
-    sigemptyset(&block);
-    sigaddset(&block, SIGWINCH);
-    ::sigprocmask(SIG_BLOCK, &block, &previous_mask_);
-    wait_mask_ = previous_mask_;
-    sigdelset(&wait_mask_, SIGWINCH);
+// Takes one character of the locale's encoding from the front of `bytes`.
+// A byte that starts none is dropped, as the line editor itself does; a
+// character still cut off waits for its rest.
+bool take_char(std::string& bytes, wchar_t& c) {
+  while (!bytes.empty()) {
+    std::mbstate_t state{};
+    const std::size_t used = std::mbrtowc(&c, bytes.data(), bytes.size(), &state);
+    if (used == static_cast<std::size_t>(-2)) return false;
+    if (used == static_cast<std::size_t>(-1)) {
+      bytes.erase(0, 1);
+      continue;
+    }
+    bytes.erase(0, used == 0 ? 1 : used);
+    return true;
   }
-  ~WindowWatch() {
-    ::sigaction(SIGWINCH, &previous_action_, nullptr);
-    ::sigprocmask(SIG_SETMASK, &previous_mask_, nullptr);
-  }
-  WindowWatch(const WindowWatch&) = delete;
-  WindowWatch& operator=(const WindowWatch&) = delete;
-
-  enum class Wake { Key, Signal, Failed };
-  Wake wait_for_key_or_signal() const {
-    pollfd fd{STDIN_FILENO, POLLIN, 0};
-    if (::ppoll(&fd, 1, nullptr, &wait_mask_) > 0) return Wake::Key;
-    return errno == EINTR ? Wake::Signal : Wake::Failed;
-  }
-
- private:
-  struct sigaction previous_action_ {};
-  sigset_t previous_mask_{};
-  sigset_t wait_mask_{};
-};
+  return false;
+}
 
 class TerminalConsole final : public Console {
  public:
@@ -149,29 +106,57 @@ class TerminalConsole final : public Console {
   std::string read_line() override;
   void clear_screen() override;
   void set_colours(std::string_view code) override;
+  void set_chosen_colours(std::string_view code) override;
   void pause() override;
   void flush() override;
   void make_room(int columns, int rows) override;
   void notice(std::string_view text) override;
   TypedText typed_text() const override { return typed_text_; }
+  void leave_on_exit(std::string_view line) override;
 
  private:
   void emit(std::string_view control);
-  void wait_for_key();
+  void apply_colours(std::string_view code);
+  void own_colours_off();
   bool probe_dynamic_colours();
+  void enter_quiet_mode();
+  void update_restore_text();
+
   std::string read_edited_line();
+  std::string read_typed_line();
+  void wait_for_key();
+  bool next_editor_char(wchar_t& c);
+  bool sort_input();
+  bool sort_pasted();
+
+  bool redraw(bool above_prompt);
+  void redraw_prompt();
+  void show_size_notice(WindowSize needed);
 
   bool escapes_ = false;   // standard output takes control sequences
   bool key_mode_ = false;  // standard input is a terminal: single keys
-  bool editing_ = false;   // lines are read through the line editor
+  bool no_colour_ = false;
   bool colours_changed_ = false;
   bool screen_blank_ = false;  // cleared, nothing written since
+  bool reading_line_ = false;
+  bool pasting_ = false;  // between the paste markers
+  bool after_cr_ = false;
+  bool notice_up_ = false;  // the size notice stands instead of the screen
   ColourMethod method_ = ColourMethod::Untested;
-  std::string_view restore_;
+  std::string_view colour_reset_;
+  std::string colours_now_;  // what sets the colours in force; empty: the terminal's own
   termios saved_{};
-  std::string pending_;                      // written, not yet flushed
-  std::string line_tail_;                    // text written since the last line break
-  std::optional<WindowSize> accepted_size_;  // too small, but the player went on
+  termios quiet_{};
+  std::string pending_;  // written, not yet flushed
+  ScreenCopy screen_;
+  std::string for_editor_;                       // keys handed on to the line editor, not yet taken
+  std::optional<WindowSize> next_screen_needs_;  // asked by make_room for the next screen
+  std::optional<WindowSize> screen_needs_;       // what the screen standing now needs
+  std::optional<WindowSize> accepted_size_;      // too small, but the player went on
+  std::string exit_line_;                        // the last game's result, for the shell's screen
+  std::vector<std::string> notices_shown_;       // the notices on the screen standing now
+  std::unique_ptr<TerminalInput> input_;
+  std::unique_ptr<LineEditor> editor_;
   FdLineReader reader_{STDIN_FILENO};
   const TypedText typed_text_ = detect_typed_text();
 };
@@ -180,37 +165,41 @@ TerminalConsole::TerminalConsole() {
   const char* term = std::getenv("TERM");
   escapes_ = escapes_wanted(::isatty(STDOUT_FILENO) == 1, term);
   key_mode_ = ::isatty(STDIN_FILENO) == 1 && ::tcgetattr(STDIN_FILENO, &saved_) == 0;
+  no_colour_ = no_colour_wanted();
   if (escapes_ && term_is_linux_console(term)) method_ = ColourMethod::LinuxPalette;
-  restore_ = method_ == ColourMethod::LinuxPalette ? kRestoreLinuxPalette : kRestoreColours;
-#ifdef SPIRALETTO_HAVE_LIBEDIT
-  // The editor writes its echo to standard output: only a terminal there.
-  editing_ = key_mode_ && ::isatty(STDOUT_FILENO) == 1;
-  if (editing_) {
-    ::setenv("EDITRC", "/dev/null", 1);  // no user key bindings
-    std::setlocale(LC_CTYPE, "");        // else non-ASCII bytes are dropped
-    rl_catch_signals = 0;                // our handlers restore the terminal
-    rl_initialize();
-    rl_bind_key('\t', rl_insert);  // a Tab is text, never a file-name completion
+  colour_reset_ = method_ == ColourMethod::LinuxPalette ? kRestoreLinuxPalette : kRestoreColours;
+  if (key_mode_) {
+    quiet_ = quiet_mode(saved_);
+    input_ = std::make_unique<TerminalInput>(STDIN_FILENO);
+    // The editor writes its echo to standard output: only a terminal there.
+    if (::isatty(STDOUT_FILENO) == 1) {
+      std::setlocale(LC_CTYPE, "");  // else non-ASCII bytes are dropped
+      editor_ = open_line_editor([this](wchar_t& c) { return next_editor_char(c); });
+    }
   }
-#endif
   if (escapes_ || key_mode_) install_restore_handlers(key_mode_ ? &saved_ : nullptr);
+  update_restore_text();
+  if (escapes_) emit(kAltScreenOn);
+  enter_quiet_mode();
 }
 
 TerminalConsole::~TerminalConsole() {
   flush();
-  if (colours_changed_ || key_mode_) restore_terminal();
+  editor_.reset();
+  if (escapes_ || key_mode_) restore_terminal();
   remove_restore_handlers();
+  input_.reset();
+  // The game's screen is gone with the alternate screen: its last result
+  // and the notices still standing on it go on the shell's screen.
+  pending_ = exit_line_;
+  for (const std::string& text : notices_shown_) pending_ += "SPIRALETTO: " + text + "\n";
+  flush();
 }
 
 void TerminalConsole::write(std::string_view text) {
   pending_.append(text);
+  screen_.add(text);
   if (!text.empty()) screen_blank_ = false;
-  const std::size_t line_break = text.rfind('\n');
-  if (line_break == std::string_view::npos) {
-    line_tail_.append(text);
-  } else {
-    line_tail_.assign(text.substr(line_break + 1));
-  }
   if (pending_.size() >= kFlushThreshold) flush();
 }
 
@@ -231,29 +220,73 @@ void TerminalConsole::flush() {
   pending_.clear();
 }
 
+void TerminalConsole::enter_quiet_mode() {
+  if (key_mode_) ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet_);
+}
+
+// What the signal handlers write on the way out and after a suspend.
+void TerminalConsole::update_restore_text() {
+  if (!escapes_) return;
+  set_restore_text(leaving_text(colours_changed_ ? colour_reset_ : std::string_view{}),
+                   resuming_text(colours_now_, reading_line_ && editor_ != nullptr));
+}
+
 // On a terminal the notice is a line of the screen, under what stands there.
 void TerminalConsole::notice(std::string_view text) {
   if (::isatty(STDOUT_FILENO) != 1) {
     Console::notice(text);
-  } else if (line_tail_.empty()) {
+    return;
+  }
+  if (escapes_) notices_shown_.emplace_back(text);
+  if (screen_.last_line().empty()) {
     write(" " + std::string(text) + "\n");
   } else {
     write("\n " + std::string(text));
   }
 }
 
+void TerminalConsole::leave_on_exit(std::string_view line) {
+  if (!escapes_) return;
+  exit_line_ = std::string(line) + "\n";
+  set_farewell_text(exit_line_);
+}
+
 void TerminalConsole::clear_screen() {
+  screen_.clear();
+  notices_shown_.clear();
+  screen_needs_ = std::exchange(next_screen_needs_, std::nullopt);
   if (!escapes_) return;
   emit(kClearScreen);
-  line_tail_.clear();
   screen_blank_ = true;
 }
 
+// ------------------------------------------------------------------ colours
+
 void TerminalConsole::set_colours(std::string_view code) {
+  if (no_colour_) {
+    own_colours_off();
+  } else {
+    apply_colours(code);
+  }
+}
+
+void TerminalConsole::set_chosen_colours(std::string_view code) { apply_colours(code); }
+
+// The program's own colours where the player wants none: the terminal's
+// own, also when a colour chosen for the game before is in force.
+void TerminalConsole::own_colours_off() {
+  if (!escapes_ || colours_now_.empty()) return;
+  emit(colour_reset_);
+  if (method_ == ColourMethod::Sgr && screen_blank_) emit(kClearScreen);
+  colours_now_.clear();
+  update_restore_text();
+}
+
+void TerminalConsole::apply_colours(std::string_view code) {
   if (!escapes_) return;
   if (!colours_changed_) {
     colours_changed_ = true;
-    set_restore_text(restore_, {});
+    update_restore_text();
   }
   if (method_ == ColourMethod::Untested || method_ == ColourMethod::Dynamic) {
     emit(dynamic_colours(code));
@@ -261,23 +294,22 @@ void TerminalConsole::set_colours(std::string_view code) {
       method_ = !key_mode_ || probe_dynamic_colours() ? ColourMethod::Dynamic : ColourMethod::Sgr;
     }
   }
-  std::string colours;
   switch (method_) {
     case ColourMethod::LinuxPalette:
-      colours = linux_palette_colours(code);
+      colours_now_ = linux_palette_colours(code);
       break;
     case ColourMethod::Sgr:
-      colours = sgr_colours(code);
+      colours_now_ = sgr_colours(code);
       break;
     default:
-      colours = dynamic_colours(code);
+      colours_now_ = dynamic_colours(code);
       break;
   }
-  if (method_ != ColourMethod::Dynamic) emit(colours);
+  if (method_ != ColourMethod::Dynamic) emit(colours_now_);
   // SGR colours only the text written from now on; a screen still blank is
   // cleared again so that its whole background takes the new colour.
   if (method_ == ColourMethod::Sgr && screen_blank_) emit(kClearScreen);
-  set_restore_text(restore_, colours);
+  update_restore_text();
 }
 
 // Asks the terminal whether it knows the window's background colour: one
@@ -286,11 +318,9 @@ void TerminalConsole::set_colours(std::string_view code) {
 // once, and an answer arriving while echo is on is printed on the screen.
 bool TerminalConsole::probe_dynamic_colours() {
   flush();
-  termios quiet = saved_;
-  quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  quiet.c_cc[VMIN] = 0;
-  quiet.c_cc[VTIME] = 0;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+  termios polled = quiet_;
+  polled.c_cc[VMIN] = 0;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &polled);
   emit(kColourQuery);
   flush();
 
@@ -311,40 +341,130 @@ bool TerminalConsole::probe_dynamic_colours() {
   // A late reply must never reach the next answer.
   ::poll(nullptr, 0, kProbeGraceMs);
   ::tcflush(STDIN_FILENO, TCIFLUSH);
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+  enter_quiet_mode();
   // No answer at all (the terminal may simply be slow): keep the dynamic colours.
   return verdict != ProbeReply::NoDynamicColours;
 }
 
+// ------------------------------------------------------------------- input
+
 std::string TerminalConsole::read_line() {
-  if (editing_) return read_edited_line();
+  std::string line;
+  if (editor_) {
+    line = read_edited_line();
+  } else if (key_mode_) {
+    line = read_typed_line();
+  } else {
+    flush();
+    std::optional<std::string> plain = reader_.next();
+    if (!plain) throw EndOfInput{};
+    return std::move(*plain);  // not echoed: the screen goes on where it stood
+  }
+  screen_.add_answer(line);
+  return line;
+}
+
+// The editor assumes its line starts at column 0: go back there and let it
+// write the text already on this line again, as its prompt.  The bell has
+// rung already and must not ring again at every redraw.  While the line is
+// read, a paste is marked, so that it stays text of this one line.
+std::string TerminalConsole::read_edited_line() {
+  const std::string prompt = without_bells(screen_.last_line());
+  emit("\r");
+  if (escapes_) emit(kPasteOn);
+  reading_line_ = true;
+  update_restore_text();
   flush();
-  std::optional<std::string> line = reader_.next();
+  std::optional<std::string> line = editor_->read(prompt);
+  reading_line_ = false;
+  pasting_ = false;
+  for_editor_.clear();
+  if (escapes_) emit(kPasteOff);
+  update_restore_text();
+  flush();
+  enter_quiet_mode();
   if (!line) throw EndOfInput{};
-  line_tail_.clear();
   return std::move(*line);
 }
 
-std::string TerminalConsole::read_edited_line() {
-#ifdef SPIRALETTO_HAVE_LIBEDIT
-  // The editor assumes its line starts at column 0: go back there and let it
-  // write the text already on this line again, as its prompt.  The bell has
-  // rung already and must not ring again at every redraw.
-  std::string prompt;
-  for (char c : line_tail_) {
-    if (c != '\a') prompt += c;
-  }
-  emit("\r");
+// Without the line editor: the terminal's own line mode and echo while the
+// line is typed.
+std::string TerminalConsole::read_typed_line() {
   flush();
-  char* line = ::readline(prompt.c_str());
-  line_tail_.clear();
-  if (line == nullptr) throw EndOfInput{};
-  std::string text(line);
-  std::free(line);
-  return text;
-#else
-  return {};
-#endif
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+  for (;;) {
+    if (std::optional<std::string> line = take_line(input_->bytes())) {
+      enter_quiet_mode();
+      return std::move(*line);
+    }
+    switch (input_->wait_for_more()) {
+      case Wake::Bytes:
+        break;
+      case Wake::Redraw:
+        redraw(false);
+        break;
+      case Wake::Ended: {
+        enter_quiet_mode();
+        std::string last = std::exchange(input_->bytes(), {});
+        if (last.empty()) throw EndOfInput{};
+        return last;  // a last line without its end
+      }
+    }
+  }
+}
+
+// Gives the line editor its next character.  Between keys it draws the
+// screen again when a signal or Ctrl-L asks for it.
+bool TerminalConsole::next_editor_char(wchar_t& c) {
+  for (;;) {
+    if (take_char(for_editor_, c)) return true;
+    if (!input_->bytes().empty() && sort_input()) continue;
+    switch (input_->wait_for_more()) {
+      case Wake::Bytes:
+        break;
+      case Wake::Redraw:
+        redraw_prompt();
+        break;
+      case Wake::Ended:
+        return false;
+    }
+  }
+}
+
+// Decides what the next key typed means at a line prompt: text and the
+// editor's own keys go on to the editor, Ctrl-L draws the screen again, a
+// paste is text of the line, and every other escape sequence (PageUp, F5)
+// does nothing.  A key while the size notice stands goes on at that size.
+// False when more bytes must come first.
+bool TerminalConsole::sort_input() {
+  if (pasting_) return sort_pasted();
+  const std::string key = input_->take_key();
+  if (notice_up_) {
+    accepted_size_ = window_size();
+    redraw_prompt();
+  } else if (key == keys::kPasteStart) {
+    pasting_ = true;
+    after_cr_ = false;
+  } else if (key.size() == 1 && key[0] == keys::kRedrawKey) {
+    redraw_prompt();
+  } else if (key[0] != keys::kEscape || keys::editor_binds(key)) {
+    for_editor_ += key;
+  }
+  return true;
+}
+
+// Pasted text up to the end marker: line breaks become blanks, and nothing
+// in it is a key.
+bool TerminalConsole::sort_pasted() {
+  std::string& bytes = input_->bytes();
+  const std::size_t end = bytes.find(keys::kPasteEnd);
+  const std::size_t text =
+      end != std::string::npos ? end : bytes.size() - keys::paste_end_prefix(bytes);
+  if (end == std::string::npos && text == 0) return false;
+  for_editor_ += keys::pasted_text(std::string_view(bytes).substr(0, text), after_cr_);
+  bytes.erase(0, end != std::string::npos ? end + keys::kPasteEnd.size() : text);
+  if (end != std::string::npos) pasting_ = false;
+  return true;
 }
 
 void TerminalConsole::pause() {
@@ -358,40 +478,77 @@ void TerminalConsole::pause() {
   write("\n");
 }
 
-// One key, without Enter and without echo; Ctrl-C still interrupts.
+// Exactly one key, without Enter and without echo; what was typed after it
+// stays for the next answer.  A key while the size notice stands goes on at
+// that size and is not the pause's key.
 void TerminalConsole::wait_for_key() {
-  const KeyMode mode;
-  if (!read_key()) throw EndOfInput{};
+  flush();
+  for (;;) {
+    if (!input_->bytes().empty()) {
+      input_->take_key();
+      if (!notice_up_) return;
+      accepted_size_ = window_size();
+      redraw(false);
+      continue;
+    }
+    switch (input_->wait_for_more()) {
+      case Wake::Bytes:
+        break;
+      case Wake::Redraw:
+        redraw(false);
+        break;
+      case Wake::Ended:
+        throw EndOfInput{};
+    }
+  }
 }
 
-// The notice stands, redrawn whenever the window's size changes, until the
-// window is large enough or a key is pressed.  The key's window size is
-// remembered, so that the player is not asked again at every turn.
+// ------------------------------------------------------------ the screen
+
+// Draws the screen standing now again from its copy, or the size notice
+// where the window has become too small for it.  `above_prompt`: the line
+// being edited is left to the editor.  True when the screen was drawn.
+bool TerminalConsole::redraw(bool above_prompt) {
+  if (!escapes_) return false;
+  if (screen_needs_ && size_notice_due(window_size(), *screen_needs_, accepted_size_)) {
+    show_size_notice(*screen_needs_);
+    notice_up_ = true;
+    return false;
+  }
+  notice_up_ = false;
+  emit(kClearScreen);
+  emit(without_bells(above_prompt ? screen_.above_last_line() : std::string_view(screen_.text())));
+  flush();
+  return true;
+}
+
+void TerminalConsole::redraw_prompt() {
+  if (redraw(true)) editor_->redraw();
+}
+
+void TerminalConsole::show_size_notice(WindowSize needed) {
+  emit(kClearScreen);
+  emit(size_notice(window_size(), needed));
+  flush();
+}
+
+// The notice stands, drawn again whenever the window's size changes or the
+// program goes on after a suspend, until the window is large enough or a
+// key is pressed.  The key's window size is remembered, so that the player
+// is not asked again at every turn.
 void TerminalConsole::make_room(int columns, int rows) {
-  if (!escapes_ || !key_mode_) return;
   const WindowSize needed{columns, rows};
-  if (!size_notice_due(window_size(), needed, accepted_size_)) return;
-  const WindowWatch watch;
-  const KeyMode mode;
-  WindowSize shown;
+  next_screen_needs_ = needed;
+  if (!escapes_ || !key_mode_) return;
   for (;;) {
-    const WindowSize present = window_size();
-    if (!size_notice_due(present, needed, accepted_size_)) return;
-    if (present != shown) {
-      clear_screen();
-      write(size_notice(present, needed));
-      flush();
-      shown = present;
-    }
-    switch (watch.wait_for_key_or_signal()) {
-      case WindowWatch::Wake::Signal:
-        continue;
-      case WindowWatch::Wake::Failed:
-        return;  // no way to wait: better a crowded screen than none
-      case WindowWatch::Wake::Key:
-        if (!read_key()) throw EndOfInput{};
-        accepted_size_ = window_size();
-        return;
+    if (!size_notice_due(window_size(), needed, accepted_size_)) return;
+    show_size_notice(needed);
+    const Wake wake = input_->bytes().empty() ? input_->wait_for_more() : Wake::Bytes;
+    if (wake == Wake::Ended) throw EndOfInput{};
+    if (wake == Wake::Bytes) {
+      input_->take_key();
+      accepted_size_ = window_size();
+      return;
     }
   }
 }

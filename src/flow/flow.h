@@ -4,6 +4,7 @@
 #include <ctime>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "console/console.h"
 #include "game/board.h"
@@ -44,7 +45,13 @@ GameEnd play_game(Console& console, Random& rng, Game& game);
 // Writes why the game is over under the screen and gives true; else false.
 bool check_game_end(Console& console, const GameState& game);
 
-// Writes the result, calls `after_result` (the game's record is kept then,
+// The line about a finished game that stays on the shell's screen after the
+// program, the player's points first: e.g. "SPIRALETTO: partita vinta 812 a
+// 790, livello ALTO" (or "persa", or "pareggiata").
+std::string result_line(const GameState& game);
+
+// Writes the result, hands result_line to the console to leave on the
+// shell's screen, calls `after_result` (the game's record is kept then,
 // and its notice stands under the result) and asks whether to play again.
 // Gives true for exactly "S" or "s"; any other answer writes "\n" and gives
 // false.

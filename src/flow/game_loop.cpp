@@ -88,6 +88,14 @@ bool check_game_end(Console& console, const GameState& game) {
   return false;
 }
 
+std::string result_line(const GameState& game) {
+  const int player = game.player.total;
+  const int computer = game.computer.total;
+  const char* outcome = player > computer ? "vinta" : player < computer ? "persa" : "pareggiata";
+  return "SPIRALETTO: partita " + std::string(outcome) + " " + std::to_string(player) + " a " +
+         std::to_string(computer) + ", livello " + std::string(game.level_record().name);
+}
+
 // The result, the record kept under it, then the question to play again.
 // Gives true for exactly "S" or "s"; any other answer writes "\n" and the
 // program ends.
@@ -100,6 +108,7 @@ bool finish_game(Console& console, const GameState& game,
   } else {
     console.write("\n\n HA VINTO IL COMPUTER!");
   }
+  console.leave_on_exit(result_line(game));
   if (after_result) after_result();
   console.write("\n\n VUOI GIOCARE DI NUOVO?\a (S/N) ");
   const std::string answer = console.read_line();

@@ -60,3 +60,19 @@ through_the_menus() {
   wait_for "SCEGLI L'OPZIONE O IL LIVELLO CHE PREFERISCI:"
   type_line "$1"
 }
+
+# The game screen stands whole: the title, all 25 Board rows of 151 columns
+# (a blank, then 25 cells of six), the scores and the question.
+game_screen_shown() {
+  local lines title r
+  mapfile -t lines < <(pane)
+  for title in "${!lines[@]}"; do [[ ${lines[title]} == *" SPIRALETTO" ]] && break; done
+  [[ ${lines[title]-} == *" SPIRALETTO" ]] || return 1
+  for ((r = 0; r < 25; r++)); do
+    [[ ${lines[title + 2 + r]-} =~ ^\ ([A-Z\ ][\ 0-9X]{5}){25}$ ]] || return 1
+  done
+  shows " PUNTEGGI: " && shows "QUALE PAROLA VUOI INSERIRE?"
+}
+
+# The cursor's column on the pane.
+cursor_column() { tm display -p -t "$session" '#{cursor_x}'; }

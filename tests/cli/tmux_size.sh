@@ -2,9 +2,9 @@
 # The window-size guard on a real terminal, inside a private tmux server.
 # In a 120 x 30 window the game screen gives way to a notice with both sizes;
 # it follows the window as it is resized (150 x 50 is still one column short)
-# and the Board appears as soon as the window is 160 x 50.  Then, in a
-# 100 x 30 window, a key goes on anyway, and the next screen at that same size
-# comes without the notice.  "u" ends with status 0 and the terminal's modes
+# and the Board appears as soon as the window is 160 x 50.  Then the window
+# made 100 x 30 at the prompt brings the notice at once; a key goes on
+# anyway, and the next screen at that same size comes without the notice.  "u" ends with status 0 and the terminal's modes
 # as found.
 set -u
 bin=$(realpath "$1")
@@ -42,18 +42,7 @@ notice_for() {
   shows "Dimensioni necessarie:      151 colonne x 43 righe" || fail "no size needed"
   shows "TURNO DI GIOCO" && fail "the game screen is drawn under the notice"
 }
-# The game screen stands whole: the title, all 25 Board rows of 151 columns
-# (a blank, then 25 cells of six), the question.
-board_shown() {
-  local lines title r
-  mapfile -t lines < <(pane)
-  for title in "${!lines[@]}"; do [[ ${lines[title]} == *" SPIRALETTO" ]] && break; done
-  [[ ${lines[title]-} == *" SPIRALETTO" ]] || return 1
-  for ((r = 0; r < 25; r++)); do
-    [[ ${lines[title + 2 + r]-} =~ ^\ ([A-Z\ ][\ 0-9X]{5}){25}$ ]] || return 1
-  done
-  shows "QUALE PAROLA VUOI INSERIRE?" && ! shows "TROPPO PICCOLA"
-}
+board_shown() { game_screen_shown && ! shows "TROPPO PICCOLA"; }
 
 through_the_menus 1
 
@@ -68,16 +57,16 @@ wait_until board_shown || fail "no whole game screen at 160 x 50"
 echo "--- the game screen after the resize to 160 x 50 (first lines):"
 pane | sed -e 's/ *$//' | head -n 6
 
-# --- a key goes on anyway; the same size does not ask again
+# --- made small while the game screen waits: the notice at once, no key
+# needed; a key goes on anyway, and the next screen at that same size does
+# not ask again
 resize 100 30
-type_line t # refused at this level: a message, a pause, then the screen again
-wait_for "DISPONIBILE SOLO DAL LIVELLO MEDIO"
-tm send-keys -t game Space
 notice_for 100 30
-tm send-keys -t game Up # an arrow's bytes must not reach the next answer
+tm send-keys -t game Up # an arrow's bytes must not reach the answer
 wait_for "QUALE PAROLA VUOI INSERIRE?"
 shows "TROPPO PICCOLA" && fail "the notice stayed after a key"
-type_line t
+last_line_is " QUALE PAROLA VUOI INSERIRE?" || fail "the key reached the answer"
+type_line t # refused at this level: a message, a pause, then the screen again
 wait_for "DISPONIBILE SOLO DAL LIVELLO MEDIO"
 tm send-keys -t game Space
 wait_until eval '! shows "DISPONIBILE SOLO" && shows "QUALE PAROLA VUOI INSERIRE?"' ||

@@ -104,6 +104,34 @@ TEST(ColourMenu, AnswersGiveTheirMessageOrOption) {
   }
 }
 
+// Tells the colours the player picked from the program's own: only those
+// stand where the player asked for no colours of the program's (NO_COLOR).
+class ChosenColoursLog final : public Console {
+ public:
+  explicit ChosenColoursLog(std::vector<std::string> answers) : inner_(std::move(answers)) {}
+  void write(std::string_view text) override { inner_.write(text); }
+  std::string read_line() override { return inner_.read_line(); }
+  void clear_screen() override {}
+  void set_colours(std::string_view code) override { log_.push_back("own " + std::string(code)); }
+  void set_chosen_colours(std::string_view code) override {
+    log_.push_back("chosen " + std::string(code));
+  }
+  void pause() override { inner_.pause(); }
+  const std::vector<std::string>& log() const { return log_; }
+
+ private:
+  ScriptedConsole inner_;
+  std::vector<std::string> log_;
+};
+
+TEST(ColourMenu, OnlyThePreviewAndTheScreensAfterItSetThePlayersChoice) {
+  ChosenColoursLog console({"12", "s", "", "b", "", "3"});
+  const ColourOption option = choose_colours(console);
+  EXPECT_EQ(choose_level(console, option), 3);
+  EXPECT_EQ(console.log(),
+            (std::vector<std::string>{"own 0B", "chosen E2", "chosen E2", "own 1F", "chosen E2"}));
+}
+
 TEST(ColourMenu, PreviewRecoloursThenAsksAndConfirms) {
   ScriptedConsole console({"6", "n", "12", "S", "k"});
   const ColourOption option = choose_colours(console);

@@ -96,6 +96,13 @@ TEST(WindowSizeGuard, NoticeNamesBothSizesInLinesAnyWindowShowsWhole) {
   EXPECT_LE(lines, 20) << "it fits a window of 80 x 24";
 }
 
+TEST(TerminalSequences, EveryWayOutGivesTheShellsScreenBackWithPasteOff) {
+  EXPECT_EQ(leaving_text(""), "\x1b[?2004l\x1b[?1049l");
+  EXPECT_EQ(leaving_text(kRestoreColours), std::string(kRestoreColours) + "\x1b[?2004l\x1b[?1049l");
+  EXPECT_EQ(resuming_text("C", false), "\x1b[?1049hC");
+  EXPECT_EQ(resuming_text("C", true), "\x1b[?1049hC\x1b[?2004h") << "a line is being read";
+}
+
 // Lines read from a file holding `input`, until the end of input.
 std::vector<std::string> lines_of(const std::string& input) {
   std::FILE* file = std::tmpfile();

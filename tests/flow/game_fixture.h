@@ -113,6 +113,9 @@ class GameConsole final : public Console {
   const std::vector<std::string>& notices() const { return notices_; }
   void notice(std::string_view text) override { notices_.emplace_back(text); }
   void notice_before_clear(std::string_view text) override { notice(text); }
+  // The last line handed over to stand on the shell's screen after the program.
+  const std::string& exit_line() const { return exit_line_; }
+  void leave_on_exit(std::string_view line) override { exit_line_ = line; }
   int count(std::string_view text) const {
     int n = 0;
     for (std::size_t at = transcript_.find(text); at != std::string::npos;
@@ -143,6 +146,7 @@ class GameConsole final : public Console {
   }
 
  private:
+  std::string exit_line_;
   std::deque<std::variant<std::string, Reply>> answers_;
   std::vector<std::string> flushed_;
   std::vector<std::string> notices_;

@@ -237,15 +237,18 @@ TEST(FinishGame, TheResultThenTheQuestionWhoseOnlyYesIsOneS) {
     std::string answer;
     bool again;
     std::string written;
+    std::string exit_line;
   };
   const std::string win = "\n\n HA VINTO IL GIOCATORE!" + std::string(kQuestion);
   const std::vector<Row> rows = {
-      {10, 10, "s", true, std::string(kDraw) + std::string(kQuestion)},
-      {11, 10, "S", true, win},
-      {10, 11, "N", false, "\n\n HA VINTO IL COMPUTER!" + std::string(kQuestion) + "\n"},
-      {11, 10, "S ", false, win + "\n"},
-      {11, 10, "si", false, win + "\n"},
-      {11, 10, "", false, win + "\n"},
+      {10, 10, "s", true, std::string(kDraw) + std::string(kQuestion),
+       "SPIRALETTO: partita pareggiata 10 a 10, livello BASSO"},
+      {11, 10, "S", true, win, "SPIRALETTO: partita vinta 11 a 10, livello BASSO"},
+      {10, 11, "N", false, "\n\n HA VINTO IL COMPUTER!" + std::string(kQuestion) + "\n",
+       "SPIRALETTO: partita persa 10 a 11, livello BASSO"},
+      {11, 10, "S ", false, win + "\n", "SPIRALETTO: partita vinta 11 a 10, livello BASSO"},
+      {11, 10, "si", false, win + "\n", "SPIRALETTO: partita vinta 11 a 10, livello BASSO"},
+      {11, 10, "", false, win + "\n", "SPIRALETTO: partita vinta 11 a 10, livello BASSO"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.answer);
@@ -256,6 +259,7 @@ TEST(FinishGame, TheResultThenTheQuestionWhoseOnlyYesIsOneS) {
     console.answer(row.answer);
     EXPECT_EQ(finish_game(console, state), row.again);
     EXPECT_EQ(console.transcript(), row.written);
+    EXPECT_EQ(console.exit_line(), row.exit_line) << "left on the shell's screen";
   }
 }
 

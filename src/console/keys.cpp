@@ -1,0 +1,91 @@
+#include "console/keys.h"
+
+#include <algorithm>
+
+namespace spiraletto::keys {
+
+namespace {
+
+bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the UTF-8 character a lead byte starts; 1 for anything else.
+std::size_t utf8_length(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 1;
+}
+
+std::size_t character_length(std::string_view input) {
+  const std::size_t wanted = utf8_length(static_cast<unsigned char>(input[0]));
+  for (std::size_t i = 1; i < wanted; ++i) {
+    if (i == input.size()) return 0;  // the rest may still come
+    if (!is_continuation(static_cast<unsigned char>(input[i]))) return 1;
+  }
+  return wanted;
+}
+
+// ESC [ parameters and intermediates (0x20-0x3F), then one final byte
+// (0x40-0x7E).  A byte out of place ends a malformed sequence before it.
+std::size_t csi_length(std::string_view input) {
+  for (std::size_t i = 2; i < input.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(input[i]);
+    if (byte >= 0x40 && byte <= 0x7E) return i + 1;
+    if (byte < 0x20 || byte > 0x3F) return i;
+  }
+  return 0;
+}
+
+std::size_t escape_length(std::string_view input) {
+  if (input.size() < 2) return 0;
+  const char second = input[1];
+  if (second == '[') return csi_length(input);
+  if (second == 'O') return input.size() < 3 ? 0 : 3;
+  if (second == kEscape) return 1;  // a lone Esc, then another key
+  const std::size_t rest = key_length(input.substr(1));
+  return rest == 0 ? 0 : 1 + rest;
+}
+
+}  // namespace
+
+std::size_t key_length(std::string_view input) {
+  if (input.empty()) return 0;
+  if (input[0] == kEscape) return escape_length(input);
+  return character_length(input);
+}
+
+std::size_t cut_key_length(std::string_view input) {
+  const std::size_t whole = key_length(input);
+  if (whole != 0) return whole;
+  return input[0] == kEscape ? input.size() : 1;
+}
+
+bool editor_binds(std::string_view sequence) {
+  return std::any_of(std::begin(kEditorKeys), std::end(kEditorKeys),
+                     [&](const EditorKey& key) { return key.sequence == sequence; });
+}
+
+std::string pasted_text(std::string_view piece, bool& after_cr) {
+  std::string text;
+  for (const char c : piece) {
+    const bool was_cr = after_cr;
+    after_cr = c == '\r';
+    if (c == '\n' && was_cr) continue;  // "\r\n": one blank already
+    if (c == '\r' || c == '\n') {
+      text += ' ';
+    } else if (c == '\t' || !(static_cast<unsigned char>(c) < 0x20 || c == 0x7F)) {
+      text += c;
+    }
+  }
+  return text;
+}
+
+std::size_t paste_end_prefix(std::string_view input) {
+  const std::size_t longest = std::min(input.size(), kPasteEnd.size() - 1);
+  for (std::size_t n = longest; n > 0; --n) {
+    if (input.substr(input.size() - n) == kPasteEnd.substr(0, n)) return n;
+  }
+  return 0;
+}
+
+}  // namespace spiraletto::keys

@@ -1,0 +1,35 @@
+// What stands on the terminal's screen: everything written since the screen
+// was last cleared, with the player's answers as they were echoed.  The
+// console draws the screen again from it after a suspend, a resize or
+// Ctrl-L.  Pure: no terminal needed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace spiraletto {
+
+class ScreenCopy {
+ public:
+  void clear() { text_.clear(); }
+  // Text the program wrote, bytes as written.
+  void add(std::string_view written) { text_.append(written); }
+  // A line the player typed and entered: shown as the line editor showed it
+  // (a control byte as ^X), then the line end that Enter made.
+  void add_answer(std::string_view line);
+
+  // Everything since the last clear.
+  const std::string& text() const { return text_; }
+  // The line the cursor stands on: what was written since the last "\n".
+  std::string_view last_line() const;
+  // Everything above it, up to and including the last "\n".
+  std::string_view above_last_line() const;
+
+ private:
+  std::string text_;
+};
+
+// Text as it is drawn again: a bell has rung once already and is left out.
+std::string without_bells(std::string_view text);
+
+}  // namespace spiraletto
