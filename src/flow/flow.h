@@ -25,6 +25,8 @@ struct Game {
   Board board;
   LetterInventory inventory;
   unsigned seed = 0;  // the Board's seed: the same seed deals the same Board
+
+  bool operator==(const Game&) const = default;
 };
 
 enum class GameEnd { Quit, Abandoned, Over };
