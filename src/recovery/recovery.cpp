@@ -68,7 +68,7 @@ enum class Opened { Locked, Missing, Busy, Failed };
 // to the file found: one removed or replaced meanwhile is looked for again.
 Opened open_locked(const std::string& path, int& fd, int& error) {
   for (int attempt = 0; attempt < 10; ++attempt) {
-    fd = retrying([&] { return ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW); });
+    fd = retrying([&] { return ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW); });
     if (fd < 0) {
       error = errno;
       return error == ENOENT ? Opened::Missing : Opened::Failed;
@@ -388,7 +388,7 @@ void Recovery::began(const Game& game) {
   // Written whole and locked under a name of its own, then given its name:
   // no other program ever sees it half made or unlocked.
   std::string temporary = folder_ + "/." + std::string(kRecoveryFile) + ".XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  const int fd = ::mkostemp(temporary.data(), O_APPEND | O_CLOEXEC);
   if (fd < 0) return cannot(failure_reason(errno));
   int error = 0;
   if (retrying([&] { return ::flock(fd, LOCK_EX); }) != 0) error = errno;
