@@ -5,6 +5,8 @@
 //   BM_ResumeFromFile: the whole way from the intro's key to the game screen
 //   drawn again: the file opened, locked, read and checked, the replay, the
 //   offer answered with Enter, the screen as it stood.
+#include "recovery/recovery.h"
+
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -17,7 +19,6 @@
 #include "../tests/recovery/echo_console.h"
 #include "flow/flow.h"
 #include "game/random.h"
-#include "recovery/recovery.h"
 
 namespace {
 
@@ -94,7 +95,8 @@ void BM_ResumeFromFile(benchmark::State& state) {
     live.answers({"", ""});  // the intro's key, then Enter at the offer
     Recovery recovery(folder, live, std::string(kVersion), [] { return std::int64_t{0}; });
     // End of input at the resumed game's prompt: the file stays for the next round.
-    run_program(recovery.console(), rng, [] { return kSeed; }, {}, &recovery);
+    run_program(
+        recovery.console(), rng, [] { return kSeed; }, {}, &recovery);
     if (live.screen().find("TURNO DI GIOCO: 15 ") == std::string_view::npos) {
       state.SkipWithError("the game was not resumed at turn 16");
     }

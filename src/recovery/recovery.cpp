@@ -278,7 +278,10 @@ void Recovery::offer(std::int64_t began) {
       throw;
     }
     if (answer.empty() || answer == "s" || answer == "S") return;
-    if (answer == "n" || answer == "N") throw Declined{};
+    if (answer == "n" || answer == "N") {
+      declined_ = *game_;  // the game goes with the stack that unwinds now
+      throw Declined{};
+    }
   }
 }
 
@@ -344,7 +347,7 @@ std::optional<int> Recovery::resume(Console& console, Random& rng, const SeedSou
     if (!console_.replaying()) return status;
   } catch (const ReplayMismatch&) {
   } catch (const Declined&) {
-    declined = *game_;
+    declined = std::move(declined_);
   }
   game_ = nullptr;
   phase_ = Phase::Idle;

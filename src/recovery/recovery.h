@@ -171,10 +171,11 @@ class Recovery final : public GameKeeper {
   Clock clock_;
   RecoveryConsole console_;
   Phase phase_ = Phase::Idle;
-  int fd_ = -1;                 // the file, locked, while this program owns it
-  std::int64_t size_ = 0;       // its bytes known to be whole
-  std::vector<Answer> dealt_;   // the answers since the Board was dealt
-  const Game* game_ = nullptr;  // the game in progress
+  int fd_ = -1;                   // the file, locked, while this program owns it
+  std::int64_t size_ = 0;         // its bytes known to be whole
+  std::vector<Answer> dealt_;     // the answers since the Board was dealt
+  const Game* game_ = nullptr;    // the game in progress
+  std::optional<Game> declined_;  // the game cut short that the player gave up
 };
 
 // The folder of the record whose file is at `record_path`.
