@@ -71,7 +71,7 @@ Opened open_locked(const std::string& path, int& fd, int& error) {
     fd = retrying([&] { return ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW); });
     if (fd < 0) {
       error = errno;
-      return error == ENOENT ? Opened::Missing : Opened::Failed;
+      return error == ENOENT || error == ENOTDIR ? Opened::Missing : Opened::Failed;
     }
     if (retrying([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0) {
       error = errno;
