@@ -195,6 +195,17 @@ TEST_F(KeeperTest, AGameCutShortIsOfferedAndResumedWhereItStood) {
   EXPECT_FALSE(fs::exists(file_));
 }
 
+TEST_F(KeeperTest, EndOfInputAtTheOfferEndsTheProgramAndKeepsTheFile) {
+  interrupted_screen();
+  const std::string text = read_file(file_);
+  EchoConsole live;
+  live.answer("");
+  EXPECT_EQ(run(live), 0);
+  EXPECT_TRUE(live.transcript().ends_with("(S/n) \n"));
+  EXPECT_EQ(read_file(file_), text);
+  EXPECT_TRUE(records_.empty());
+}
+
 TEST_F(KeeperTest, DecliningGivesTheGameUpAndGoesOnToTheColourMenu) {
   interrupted_screen();
   EchoConsole live;
