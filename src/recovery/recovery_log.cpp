@@ -126,7 +126,7 @@ std::variant<RecoveryLog, std::string> parse_recovery(std::string_view bytes,
   if (!format || !version || !seed || !began) return std::string("l'intestazione è illeggibile");
   if (*format != kRecoveryFormat) return std::string("è scritto in un altro formato");
   if (*version != program_version) {
-    return "viene da un'altra versione del programma (" + std::string(*version) + ")";
+    return "viene dalla versione " + std::string(*version) + " del programma";
   }
   log.header = {*format, std::string(*version), *seed, *began};
   for (std::size_t i = kHeaderLines; i < lines.size(); ++i) {

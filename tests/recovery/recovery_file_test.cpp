@@ -67,7 +67,7 @@ TEST(RecoveryLog, FilesThatCannotBeReadSayWhy) {
       {"spiraletto partita-in-corso 2\nversione 1.1.0\nseme 7\ninizio 2024-05-01T10:20:30Z\n",
        "è scritto in un altro formato"},
       {format_recovery_header({kRecoveryFormat, "0.9.0", 7, 1714558830}),
-       "viene da un'altra versione del programma (0.9.0)"},
+       "viene dalla versione 0.9.0 del programma"},
       {header + "riga 3\nboh\n", "la riga 6 è illeggibile"},
       {header + "riga \\q\n", "la riga 5 è illeggibile"},
       {header + "riga \\x5c\n", "la riga 5 è illeggibile"},
@@ -273,7 +273,7 @@ TEST_F(KeeperTest, AFileThatCannotBeReplayedIsKeptUnderANameEndingInTheDate) {
   };
   const std::vector<Case> cases = {
       {format_recovery_header({kRecoveryFormat, "0.9.0", 7, kNow}) + "riga 3\n",
-       "viene da un'altra versione del programma (0.9.0)"},
+       "viene dalla versione 0.9.0 del programma"},
       {"spiraletto partita-in-corso 9\nversione 1.1.0\nseme 7\ninizio 2024-05-01T10:20:30Z\n",
        "è scritto in un altro formato"},
       {header.substr(0, 40), "l'intestazione è incompleta"},
