@@ -1,4 +1,5 @@
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "flow/flow.h"
 #include "game/random.h"
 #include "record/record.h"
+#include "recovery/recovery.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args = spiraletto::arguments_of(argc, argv);
@@ -17,6 +19,10 @@ int main(int argc, char** argv) {
   }
   auto console = spiraletto::open_terminal_console();
   spiraletto::GlibcRandom rng;
-  return spiraletto::run_program(*console, rng, spiraletto::seed_source(options.seed),
-                                 spiraletto::file_record_sink(record));
+  const spiraletto::RecordSink sink = spiraletto::file_record_sink(record);
+  // On a terminal, a game cut short comes back at the next start.
+  const auto recovery =
+      spiraletto::open_recovery(record, *console, std::string(spiraletto::program_version()));
+  return spiraletto::run_program(recovery ? recovery->console() : *console, rng,
+                                 spiraletto::seed_source(options.seed), sink, recovery.get());
 }

@@ -26,9 +26,36 @@ struct Game {
   Board board;
   LetterInventory inventory;
   unsigned seed = 0;  // the Board's seed: the same seed deals the same Board
+
+  bool operator==(const Game&) const = default;
 };
 
 enum class GameEnd { Quit, Abandoned, Over };
+
+// Keeps the game in progress beyond the life of the program, so that a game
+// cut short (a closed window, a signal, a crash) can be resumed at the next
+// start; the real one lives in recovery/.  The loop only tells it where each
+// game stands, and plays the games through the console it provides.
+class GameKeeper {
+ public:
+  virtual ~GameKeeper() = default;
+  // Once, right after the intro screen: may offer a game cut short back to
+  // the player.  When the player takes it, the keeper plays it on from where
+  // it stood, through run_games with these arguments and itself, so the
+  // games after it follow as usual, and gives run_games' exit status;
+  // otherwise nullopt, and the games start as usual.
+  virtual std::optional<int> resume(Console& console, Random& rng, const SeedSource& seed_source,
+                                    const RecordSink& record) = 0;
+  // A new Board is about to be dealt: the answers from here on belong to
+  // the next game.
+  virtual void dealing() = 0;
+  // The level was chosen: the game is in progress.  `game` stays where it is
+  // until the game ends or the program does.
+  virtual void began(const Game& game) = 0;
+  // The game is over for good: its result kept, given up ("nuovo") or the
+  // program quit ("u").
+  virtual void ended() = 0;
+};
 
 // A new Board (filled and seeded from `seed_source` before any menu), the
 // colour menu and the main menu, then a fresh GameState for the chosen level.
@@ -65,11 +92,14 @@ bool finish_game(Console& console, const GameState& game,
 // "u") after the player's first move, goes to `record`; a game cut short by
 // end of input does not.  When `record` fails, the console's notice says so
 // and play goes on.  An empty `record` records nothing.
+// A `keeper` hears when each game is dealt, begins and ends for good; a game
+// cut short by end of input is never ended for it.
 int run_games(Console& console, Random& rng, const SeedSource& seed_source,
-              const RecordSink& record = {});
+              const RecordSink& record = {}, GameKeeper* keeper = nullptr);
 
-// The whole program: the intro once, then run_games.
+// The whole program: the intro once, then the keeper's offer of a game cut
+// short, then run_games.
 int run_program(Console& console, Random& rng, const SeedSource& seed_source,
-                const RecordSink& record = {});
+                const RecordSink& record = {}, GameKeeper* keeper = nullptr);
 
 }  // namespace spiraletto

@@ -142,21 +142,29 @@ GameEnd play_game(Console& console, Random& rng, Game& game) {
 unsigned clock_seed() { return static_cast<unsigned>(std::time(nullptr)); }
 
 int run_games(Console& console, Random& rng, const SeedSource& seed_source,
-              const RecordSink& record) {
+              const RecordSink& record, GameKeeper* keeper) {
+  const auto ended = [keeper] {
+    if (keeper) keeper->ended();
+  };
   try {
     for (;;) {
+      if (keeper) keeper->dealing();
       std::optional<Game> game = start_game(console, rng, seed_source);
       if (!game) return 0;
+      if (keeper) keeper->began(*game);
       switch (play_game(console, rng, *game)) {
         case GameEnd::Quit:
           keep_given_up(console, record, *game);
+          ended();
           return 0;
         case GameEnd::Abandoned:  // the colour menu clears the screen next
           keep_given_up(console, record, *game, true);
+          ended();
           continue;
         case GameEnd::Over: {
           const auto keep = [&] {
             keep_record(console, record, *game, outcome_by_totals(game->state));
+            ended();
           };
           if (!finish_game(console, game->state, keep)) return 0;
           continue;
@@ -170,14 +178,19 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
 }
 
 int run_program(Console& console, Random& rng, const SeedSource& seed_source,
-                const RecordSink& record) {
+                const RecordSink& record, GameKeeper* keeper) {
   try {
     show_intro_screen(console);
   } catch (const EndOfInput&) {
     console.write("\n");
     return 0;
   }
-  return run_games(console, rng, seed_source, record);
+  if (keeper) {
+    if (const std::optional<int> status = keeper->resume(console, rng, seed_source, record)) {
+      return *status;
+    }
+  }
+  return run_games(console, rng, seed_source, record, keeper);
 }
 
 }  // namespace spiraletto

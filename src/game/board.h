@@ -25,6 +25,8 @@ inline constexpr int column_of(Position p) { return p % kBoardSide; }
 // (the computer's last word: out of play, shown until cleared).
 struct Board {
   std::array<char, kBoardCells> cells{};
+
+  bool operator==(const Board&) const = default;
 };
 
 // The letters in play with their Positions, in increasing Position order.
@@ -33,6 +35,8 @@ struct Board {
 struct LetterInventory {
   std::array<char, kBagSize> letters{};
   std::array<Position, kBagSize> positions{};
+
+  bool operator==(const LetterInventory&) const = default;
 };
 
 // The Positions of one word in the order of its letters (at most 10).
@@ -42,6 +46,8 @@ struct PositionList {
 
   void push_back(Position p) { items[static_cast<std::size_t>(size++)] = p; }
   std::span<const Position> view() const { return {items.data(), static_cast<std::size_t>(size)}; }
+
+  bool operator==(const PositionList&) const = default;
 };
 
 inline constexpr bool is_vowel(char c) {

@@ -41,6 +41,8 @@ struct SideState {
   int zigzag_count = 0;
   int zigzag_bonus = 0;
   WordHistory history{};
+
+  bool operator==(const SideState&) const = default;
 };
 
 struct GameState {
@@ -71,6 +73,8 @@ struct GameState {
   const Level& level_record() const { return level_info(level); }
   SideState& side(Side s) { return s == Side::Player ? player : computer; }
   const SideState& side(Side s) const { return s == Side::Player ? player : computer; }
+
+  bool operator==(const GameState&) const = default;
 };
 
 // A GameState with every field at its start value for `level` (1 to 8).

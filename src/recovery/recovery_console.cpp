@@ -1,0 +1,139 @@
+// The console of a game that can be recovered: answers replayed with nothing
+// drawn, then the live console, with every answer kept before it is used.
+
+#include <utility>
+
+#include "recovery/recovery.h"
+
+namespace spiraletto {
+
+namespace {
+
+// An answer as the terminal echoed it: control bytes in caret notation.
+std::string as_echoed(std::string_view line) {
+  std::string shown;
+  shown.reserve(line.size());
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      shown += '^';
+      shown += static_cast<char>(byte ^ 0x40);
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+std::string without_bells(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (c != '\a') out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+void RecoveryConsole::replay(std::vector<Answer> answers, std::function<void()> at_cut) {
+  pending_.assign(std::make_move_iterator(answers.begin()), std::make_move_iterator(answers.end()));
+  at_cut_ = std::move(at_cut);
+  replaying_ = true;
+  copy_.clear();
+  colours_.clear();
+  room_.reset();
+}
+
+void RecoveryConsole::abandon_replay() {
+  pending_.clear();
+  at_cut_ = nullptr;
+  replaying_ = false;
+  copy_.clear();
+}
+
+// The screen as it stood at the cut, then the live console from here on.
+void RecoveryConsole::hand_over() {
+  if (at_cut_) at_cut_();
+  replaying_ = false;
+  if (room_) live_.make_room(room_->first, room_->second);
+  live_.clear_screen();
+  if (!colours_.empty()) live_.set_colours(colours_);
+  live_.write(without_bells(copy_));
+  copy_.clear();
+}
+
+void RecoveryConsole::write(std::string_view text) {
+  if (replaying_) {
+    copy_.append(text);
+  } else {
+    live_.write(text);
+  }
+}
+
+std::string RecoveryConsole::read_line() {
+  if (replaying_ && pending_.empty()) hand_over();
+  if (replaying_) {
+    if (pending_.front().kind != Answer::Kind::Line) throw ReplayMismatch{};
+    std::string line = std::move(pending_.front().text);
+    pending_.pop_front();
+    copy_ += as_echoed(line);
+    copy_ += '\n';
+    return line;
+  }
+  std::string line = live_.read_line();
+  if (keep_) keep_({Answer::Kind::Line, line});
+  return line;
+}
+
+void RecoveryConsole::pause() {
+  if (replaying_ && pending_.empty()) hand_over();
+  if (replaying_) {
+    if (pending_.front().kind != Answer::Kind::Key) throw ReplayMismatch{};
+    pending_.pop_front();
+    copy_ += kPausePrompt;
+    copy_ += '\n';
+    return;
+  }
+  live_.pause();
+  if (keep_) keep_({Answer::Kind::Key, {}});
+}
+
+void RecoveryConsole::clear_screen() {
+  if (replaying_) {
+    copy_.clear();
+    return;
+  }
+  live_.clear_screen();
+  if (pending_notice_) {
+    live_.notice(*pending_notice_);
+    pending_notice_.reset();
+  }
+}
+
+void RecoveryConsole::set_colours(std::string_view code) {
+  if (replaying_) {
+    colours_ = code;
+  } else {
+    live_.set_colours(code);
+  }
+}
+
+void RecoveryConsole::flush() {
+  if (!replaying_) live_.flush();
+}
+
+void RecoveryConsole::make_room(int columns, int rows) {
+  if (replaying_) {
+    room_ = {columns, rows};
+  } else {
+    live_.make_room(columns, rows);
+  }
+}
+
+// A notice while replaying is one the game gave before it was cut short.
+void RecoveryConsole::notice(std::string_view text) {
+  if (!replaying_) live_.notice(text);
+}
+
+}  // namespace spiraletto

@@ -1,0 +1,367 @@
+// The file of the game in progress: its text, and the keeper that writes it,
+// offers it back, removes it when the game ends and sets aside a file it
+// cannot replay, in a folder of the test's own.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "flow/flow.h"
+#include "flow/game_fixture.h"
+#include "game/random.h"
+#include "recovery/echo_console.h"
+#include "recovery/recovery.h"
+
+namespace spiraletto {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::EchoConsole;
+
+const auto line = [](std::string text) { return Answer{Answer::Kind::Line, std::move(text)}; };
+const Answer kKey{Answer::Kind::Key, {}};
+
+// ---- the text -----------------------------------------------------------------
+
+TEST(RecoveryLog, EveryByteOfAnAnswerButTheLineEndComesBackExactly) {
+  std::string every;
+  for (int byte = 0; byte < 256; ++byte) {
+    if (byte != '\n') every += static_cast<char>(byte);
+  }
+  const RecoveryHeader header{kRecoveryFormat, "1.1.0", 4000000000U, 1714558830};
+  const std::vector<Answer> answers = {line(every), line("\\x41\\\\"), line(""), kKey,
+                                       line(" CASA \r")};
+  std::string text = format_recovery_header(header);
+  for (const Answer& answer : answers) text += format_answer(answer);
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  const auto parsed = parse_recovery(text, "1.1.0");
+  ASSERT_TRUE(std::holds_alternative<RecoveryLog>(parsed)) << std::get<std::string>(parsed);
+  EXPECT_EQ(std::get<RecoveryLog>(parsed).header, header);
+  EXPECT_EQ(std::get<RecoveryLog>(parsed).answers, answers);
+
+  // A power cut in the middle of the last line: that answer only is lost.
+  const auto torn = parse_recovery(text + "riga PAR", "1.1.0");
+  ASSERT_TRUE(std::holds_alternative<RecoveryLog>(torn));
+  EXPECT_EQ(std::get<RecoveryLog>(torn).answers, answers);
+}
+
+TEST(RecoveryLog, FilesThatCannotBeReadSayWhy) {
+  const std::string header = format_recovery_header({kRecoveryFormat, "1.1.0", 7, 1714558830});
+  struct Case {
+    std::string text;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {"", "il file è vuoto"},
+      {header.substr(0, header.size() - 5), "l'intestazione è incompleta"},
+      {"spiraletto partita-in-corso 1\nversione 1.1.0\nseme -3\ninizio 2024-05-01T10:20:30Z\n",
+       "l'intestazione è illeggibile"},
+      {"spiraletto partita-in-corso 2\nversione 1.1.0\nseme 7\ninizio 2024-05-01T10:20:30Z\n",
+       "è scritto in un altro formato"},
+      {format_recovery_header({kRecoveryFormat, "0.9.0", 7, 1714558830}),
+       "viene dalla versione 0.9.0 del programma"},
+      {header + "riga 3\nboh\n", "la riga 6 è illeggibile"},
+      {header + "riga \\q\n", "la riga 5 è illeggibile"},
+      {header + "riga \\x5c\n", "la riga 5 è illeggibile"},
+      {header + "riga a\tb\n", "la riga 5 è illeggibile"},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = parse_recovery(c.text, "1.1.0");
+    ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.why;
+    EXPECT_EQ(std::get<std::string>(parsed), c.why);
+  }
+}
+
+// ---- the keeper -------------------------------------------------------------------
+
+constexpr std::int64_t kNow = 1714558830;  // 2024-05-01T10:20:30Z
+constexpr std::string_view kAside = "partita-in-corso.20240501T102030Z";
+constexpr std::string_view kVersion = "1.1.0";
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const fs::path& path, std::string_view text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class KeeperTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    std::string name = (fs::temp_directory_path() / "spiraletto-recovery-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(name.data()), nullptr);
+    root_ = name;
+    folder_ = root_ / "state" / "spiraletto";
+    file_ = folder_ / "partita-in-corso";
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // The whole program once, on `live`, from `seed`, with the computer of
+  // `rng`; every record reaches `records`.
+  int run(EchoConsole& live, Random& rng, unsigned seed = testing::kSeed) {
+    Recovery recovery(folder_.string(), live, std::string(kVersion), [] { return kNow; });
+    const RecordSink sink = [this](const GameRecord& record) -> std::optional<std::string> {
+      records_.push_back(record);
+      return std::nullopt;
+    };
+    return run_program(
+        recovery.console(), rng, [seed] { return seed; }, sink, &recovery);
+  }
+  int run(EchoConsole& live) {
+    GlibcRandom rng;
+    return run(live, rng);
+  }
+
+  // The answer lines in the file, the header left out.
+  std::vector<std::string> answer_lines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(read_file(file_));
+    for (std::string text; std::getline(in, text);) lines.push_back(text);
+    return {lines.begin() + std::min<std::ptrdiff_t>(4, std::ssize(lines)), lines.end()};
+  }
+
+  // A game at level 5 cut short by end of input after a word and a pass.
+  std::string interrupted_screen() {
+    EchoConsole live;
+    live.answers({"", "3", "s", "", "5"});
+    live.answer([](std::string_view screen) {
+      return testing::first_playable_word(testing::read_screen(screen));
+    });
+    live.answer("passo");
+    // Every answer is on disk by the time the game asks the next question.
+    live.at_read = [&] {
+      if (fs::exists(file_)) {
+        EXPECT_EQ(answer_lines().size(), std::size_t(live.reads() - 1));
+      }
+    };
+    EXPECT_EQ(run(live), 0);
+    EXPECT_TRUE(fs::exists(file_));
+    std::string screen(live.screen());
+    screen.pop_back();  // the line break of the program's end
+    return screen;
+  }
+
+  fs::path root_;
+  fs::path folder_;
+  fs::path file_;
+  std::vector<GameRecord> records_;
+};
+
+TEST_F(KeeperTest, AGameCutShortIsOfferedAndResumedWhereItStood) {
+  const std::string before = interrupted_screen();
+  EXPECT_EQ(read_file(file_).substr(0, 30), "spiraletto partita-in-corso 1\n");
+  const std::vector<std::string> lines = answer_lines();
+  ASSERT_EQ(lines.size(), 7U);
+  EXPECT_EQ(lines[2], "tasto");
+  EXPECT_EQ(lines[6], "riga passo");
+  EXPECT_EQ(fs::status(file_).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  EchoConsole live;
+  live.answers({"", "x", "", "u"});
+  std::vector<std::string> screens;
+  live.at_read = [&] { screens.emplace_back(live.screen()); };
+  EXPECT_EQ(run(live), 0);
+  ASSERT_EQ(screens.size(), 4U);
+  for (const int offer : {1, 2}) {  // "x" asks again
+    EXPECT_NE(screens[static_cast<std::size_t>(offer)].find(
+                  "La partita iniziata il 01/05/2024 alle 10:20 si è interrotta prima della fine."
+                  "\n\n Livello: 5 ALTO\n Turno di gioco: 2\n Punti del giocatore: "),
+              std::string::npos)
+        << screens[static_cast<std::size_t>(offer)];
+    EXPECT_TRUE(screens[static_cast<std::size_t>(offer)].ends_with(
+        "\n\n Vuoi riprenderla da dove si era fermata? (S/n) "));
+  }
+  EXPECT_EQ(screens[3], before);
+  EXPECT_EQ(live.colours(), "0B");
+  // "u" gives the resumed game up: recorded as any game is, and its file goes.
+  ASSERT_EQ(records_.size(), 1U);
+  EXPECT_EQ(records_[0].outcome, Outcome::GivenUp);
+  EXPECT_EQ(records_[0].turns, 2);
+  EXPECT_FALSE(fs::exists(file_));
+}
+
+TEST_F(KeeperTest, EndOfInputAtTheOfferEndsTheProgramAndKeepsTheFile) {
+  interrupted_screen();
+  const std::string text = read_file(file_);
+  EchoConsole live;
+  live.answer("");
+  EXPECT_EQ(run(live), 0);
+  EXPECT_TRUE(live.transcript().ends_with("(S/n) \n"));
+  EXPECT_EQ(read_file(file_), text);
+  EXPECT_TRUE(records_.empty());
+}
+
+TEST_F(KeeperTest, DecliningGivesTheGameUpAndGoesOnToTheColourMenu) {
+  interrupted_screen();
+  EchoConsole live;
+  live.answers({"", "n"});
+  EXPECT_EQ(run(live), 0);
+  ASSERT_EQ(records_.size(), 1U);
+  EXPECT_EQ(records_[0].outcome, Outcome::GivenUp);
+  EXPECT_EQ(records_[0].level, 5);
+  EXPECT_EQ(records_[0].seed, testing::kSeed);
+  EXPECT_FALSE(fs::exists(file_));
+  EXPECT_NE(live.screen().find("MENU DEI COLORI PER LO SPIRALETTO"), std::string::npos);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 0);
+
+  // A game cut short before the player's first move leaves no record.
+  EchoConsole first;
+  first.answers({"", "3", "s", "", "2"});
+  run(first);
+  EchoConsole second;
+  second.answers({"", "N"});
+  run(second);
+  EXPECT_EQ(records_.size(), 1U);
+  EXPECT_FALSE(fs::exists(file_));
+}
+
+TEST_F(KeeperTest, TheFileGoesWhenTheGameIsOverForGood) {
+  struct Case {
+    const char* how;
+    std::vector<std::string_view> answers;
+  };
+  // The starved computer always passes: the player's pass ends the game.
+  const std::vector<Case> cases = {
+      {"u", {"", "3", "s", "", "4", "u"}},
+      {"nuovo", {"", "3", "s", "", "4", "nuovo"}},
+      {"a result", {"", "3", "s", "", "4", "passo", "passo", "N"}},
+      {"a result, then another game", {"", "3", "s", "", "4", "passo", "passo", "s"}},
+  };
+  for (const Case& c : cases) {
+    EchoConsole live;
+    for (const std::string_view answer : c.answers) live.answer(std::string(answer));
+    bool asked = false;
+    live.at_read = [&] {
+      if (live.screen().ends_with("VUOI GIOCARE DI NUOVO?\a (S/N) ")) {
+        asked = true;
+        EXPECT_FALSE(fs::exists(file_)) << c.how << ": still there at the question";
+      }
+    };
+    testing::StarvedRandom rng;
+    run(live, rng);
+    EXPECT_FALSE(fs::exists(file_)) << c.how;
+    EXPECT_EQ(asked, std::string_view(c.how).starts_with("a result")) << c.how;
+  }
+}
+
+TEST_F(KeeperTest, AFileThatCannotBeReplayedIsKeptUnderANameEndingInTheDate) {
+  const std::string header =
+      format_recovery_header({kRecoveryFormat, std::string(kVersion), 7, kNow});
+  const auto answers = [&](std::initializer_list<std::string_view> lines) {
+    std::string text = header;
+    for (const std::string_view l : lines) text += std::string(l) + "\n";
+    return text;
+  };
+  struct Case {
+    std::string text;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {format_recovery_header({kRecoveryFormat, "0.9.0", 7, kNow}) + "riga 3\n",
+       "viene dalla versione 0.9.0 del programma"},
+      {"spiraletto partita-in-corso 9\nversione 1.1.0\nseme 7\ninizio 2024-05-01T10:20:30Z\n",
+       "è scritto in un altro formato"},
+      {header.substr(0, 40), "l'intestazione è incompleta"},
+      {"", "il file è vuoto"},
+      {answers({"riga 3", "riga s", "riga 5"}), "le sue risposte non riportano"},
+      {answers({"riga 3", "riga s", "tasto", "riga 5", "riga u"}), "le sue risposte non riportano"},
+      {answers({"riga 3", "riga s"}), "le sue risposte non riportano"},
+      {answers({"riga 3", "riga s", "tasto", "riga 5", "sgorbio"}), "la riga 9 è illeggibile"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    fs::create_directories(folder_);
+    write_file(file_, c.text);
+    EchoConsole live;
+    live.answer("");
+    EXPECT_EQ(run(live), 0);
+    EXPECT_FALSE(fs::exists(file_));
+    const fs::path aside = folder_ / kAside;
+    ASSERT_TRUE(fs::exists(aside));
+    EXPECT_EQ(read_file(aside), c.text);
+    ASSERT_EQ(live.notices().size(), 1U);
+    EXPECT_EQ(live.notices()[0].find("La partita interrotta non si può riprendere (" + c.why), 0U)
+        << live.notices()[0];
+    EXPECT_TRUE(live.notices()[0].ends_with(aside.string())) << live.notices()[0];
+    EXPECT_NE(live.screen().find("MENU DEI COLORI PER LO SPIRALETTO"), std::string::npos);
+    EXPECT_EQ(live.transcript().find("Vuoi riprenderla"), std::string::npos);
+    fs::remove(aside);
+  }
+  // A second file set aside in the same second keeps the first one.
+  write_file(file_, "");
+  EchoConsole first;
+  first.answer("");
+  run(first);
+  write_file(file_, "x");
+  EchoConsole second;
+  second.answer("");
+  run(second);
+  EXPECT_EQ(read_file(folder_ / kAside), "");
+  EXPECT_EQ(read_file(folder_ / ("partita-in-corso-2." + std::string(kAside.substr(17)))), "x");
+}
+
+TEST_F(KeeperTest, ALastLineCutShortIsDroppedAndTheGameResumes) {
+  interrupted_screen();
+  const std::string whole = read_file(file_);
+  write_file(file_, whole + "riga PAR");
+  EchoConsole live;
+  live.answers({"", "", "passo"});
+  EXPECT_EQ(run(live), 0);
+  EXPECT_NE(live.transcript().find("Vuoi riprenderla"), std::string::npos);
+  EXPECT_EQ(read_file(file_), whole + "riga passo\n");
+}
+
+TEST_F(KeeperTest, ASecondCopyNeitherOffersNorTouchesTheFirstOnesFile) {
+  interrupted_screen();
+  const std::string text = read_file(file_);
+  const int held = ::open(file_.c_str(), O_RDWR | O_CLOEXEC);  // the first copy's lock
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  EchoConsole live;
+  live.answers({"", "3", "s", "", "5", "passo", "u"});
+  EXPECT_EQ(run(live), 0);
+  ::close(held);
+  EXPECT_EQ(live.transcript().find("Vuoi riprenderla"), std::string::npos);
+  ASSERT_EQ(live.notices().size(), 1U);
+  EXPECT_EQ(live.notices()[0],
+            "Un'altra copia di Spiraletto sta giocando: in questa le partite interrotte non si "
+            "potranno riprendere.");
+  EXPECT_EQ(read_file(file_), text);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+TEST_F(KeeperTest, AGameBegunWhileAnotherCopysGameIsInProgressIsNotKept) {
+  EchoConsole live;
+  live.answers({"", "3", "s", "", "5", "passo", "u"});
+  const std::string other = "the other copy's game\n";
+  live.at_read = [&] {  // the other copy begins its game while this one is at the main menu
+    if (live.screen().ends_with("SCEGLI L'OPZIONE O IL LIVELLO CHE PREFERISCI: ")) {
+      fs::create_directories(folder_);
+      write_file(file_, other);
+    }
+  };
+  EXPECT_EQ(run(live), 0);
+  ASSERT_EQ(live.notices().size(), 1U);
+  EXPECT_EQ(live.notices()[0],
+            "Questa partita non si potrà riprendere se si interrompe: un'altra copia di "
+            "Spiraletto ha una partita in corso.");
+  EXPECT_EQ(read_file(file_), other);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace spiraletto
