@@ -35,6 +35,8 @@ constexpr int kProbeReplyMs = 1000;
 constexpr int kProbeGraceMs = 100;
 // Output is written out when this much is pending, so memory stays bounded.
 constexpr std::size_t kFlushThreshold = 1 << 16;
+// The line editor's quoted insert (Ctrl-V): the byte after it is text.
+constexpr char kQuoteKey = 0x16;
 
 enum class ColourMethod { Untested, Dynamic, Sgr, LinuxPalette };
 
@@ -140,6 +142,7 @@ class TerminalConsole final : public Console {
   bool screen_blank_ = false;  // cleared, nothing written since
   bool reading_line_ = false;
   bool pasting_ = false;  // between the paste markers
+  bool quoting_ = false;  // Ctrl-V went to the editor: the next byte is text
   bool after_cr_ = false;
   bool notice_up_ = false;  // the size notice stands instead of the screen
   ColourMethod method_ = ColourMethod::Untested;
@@ -378,6 +381,7 @@ std::string TerminalConsole::read_edited_line() {
   std::optional<std::string> line = editor_->read(prompt);
   reading_line_ = false;
   pasting_ = false;
+  quoting_ = false;
   for_editor_.clear();
   if (escapes_) emit(kPasteOff);
   update_restore_text();
@@ -438,6 +442,13 @@ bool TerminalConsole::next_editor_char(wchar_t& c) {
 // False when more bytes must come first.
 bool TerminalConsole::sort_input() {
   if (pasting_) return sort_pasted();
+  if (quoting_) {  // after Ctrl-V the next byte is text, whatever it is
+    std::string& bytes = input_->bytes();
+    for_editor_ += bytes.front();
+    bytes.erase(0, 1);
+    quoting_ = false;
+    return true;
+  }
   const std::string key = input_->take_key();
   if (notice_up_) {
     accepted_size_ = window_size();
@@ -449,6 +460,7 @@ bool TerminalConsole::sort_input() {
     redraw_prompt();
   } else if (key[0] != keys::kEscape || keys::editor_binds(key)) {
     for_editor_ += key;
+    quoting_ = key.size() == 1 && key[0] == kQuoteKey;
   }
   return true;
 }

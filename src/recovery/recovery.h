@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/screen_copy.h"
 #include "flow/flow.h"
 #include "record/record.h"
 
@@ -105,6 +106,9 @@ class RecoveryConsole final : public Console {
   void flush() override;
   void make_room(int columns, int rows) override;
   void notice(std::string_view text) override;
+  void set_chosen_colours(std::string_view code) override;
+  void leave_on_exit(std::string_view line) override;
+  TypedText typed_text() const override { return live_.typed_text(); }
 
  private:
   void hand_over();
@@ -115,8 +119,9 @@ class RecoveryConsole final : public Console {
   std::function<void()> at_cut_;
   bool replaying_ = false;
   // The screen as the replayed game left it.
-  std::string copy_;
+  ScreenCopy copy_;
   std::string colours_;
+  bool colours_chosen_ = false;  // the last pair was the player's own pick
   std::optional<std::pair<int, int>> room_;
   std::optional<std::string> pending_notice_;
 };

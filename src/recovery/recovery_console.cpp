@@ -7,41 +7,13 @@
 
 namespace spiraletto {
 
-namespace {
-
-// An answer as the terminal echoed it: control bytes in caret notation.
-std::string as_echoed(std::string_view line) {
-  std::string shown;
-  shown.reserve(line.size());
-  for (const char c : line) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      shown += '^';
-      shown += static_cast<char>(byte ^ 0x40);
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
-
-std::string without_bells(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    if (c != '\a') out += c;
-  }
-  return out;
-}
-
-}  // namespace
-
 void RecoveryConsole::replay(std::vector<Answer> answers, std::function<void()> at_cut) {
   pending_.assign(std::make_move_iterator(answers.begin()), std::make_move_iterator(answers.end()));
   at_cut_ = std::move(at_cut);
   replaying_ = true;
   copy_.clear();
   colours_.clear();
+  colours_chosen_ = false;
   room_.reset();
 }
 
@@ -58,14 +30,18 @@ void RecoveryConsole::hand_over() {
   replaying_ = false;
   if (room_) live_.make_room(room_->first, room_->second);
   live_.clear_screen();
-  if (!colours_.empty()) live_.set_colours(colours_);
-  live_.write(without_bells(copy_));
+  if (colours_chosen_) {
+    live_.set_chosen_colours(colours_);
+  } else if (!colours_.empty()) {
+    live_.set_colours(colours_);
+  }
+  live_.write(without_bells(copy_.text()));
   copy_.clear();
 }
 
 void RecoveryConsole::write(std::string_view text) {
   if (replaying_) {
-    copy_.append(text);
+    copy_.add(text);
   } else {
     live_.write(text);
   }
@@ -77,8 +53,7 @@ std::string RecoveryConsole::read_line() {
     if (pending_.front().kind != Answer::Kind::Line) throw ReplayMismatch{};
     std::string line = std::move(pending_.front().text);
     pending_.pop_front();
-    copy_ += as_echoed(line);
-    copy_ += '\n';
+    copy_.add_answer(line);
     return line;
   }
   std::string line = live_.read_line();
@@ -91,8 +66,8 @@ void RecoveryConsole::pause() {
   if (replaying_) {
     if (pending_.front().kind != Answer::Kind::Key) throw ReplayMismatch{};
     pending_.pop_front();
-    copy_ += kPausePrompt;
-    copy_ += '\n';
+    copy_.add(kPausePrompt);
+    copy_.add("\n");
     return;
   }
   live_.pause();
@@ -114,9 +89,24 @@ void RecoveryConsole::clear_screen() {
 void RecoveryConsole::set_colours(std::string_view code) {
   if (replaying_) {
     colours_ = code;
+    colours_chosen_ = false;
   } else {
     live_.set_colours(code);
   }
+}
+
+void RecoveryConsole::set_chosen_colours(std::string_view code) {
+  if (replaying_) {
+    colours_ = code;
+    colours_chosen_ = true;
+  } else {
+    live_.set_chosen_colours(code);
+  }
+}
+
+// A replayed game never reaches its result: only the live game leaves a line.
+void RecoveryConsole::leave_on_exit(std::string_view line) {
+  if (!replaying_) live_.leave_on_exit(line);
 }
 
 void RecoveryConsole::flush() {
