@@ -11,12 +11,6 @@ source "$(dirname "$0")/tmux_lib.bash"
 tmux_test_begin alternate
 session=alternate
 
-fail() {
-  echo "FAIL [$case]: $*" >&2
-  echo "--- the pane:" >&2
-  tm capture-pane -p -t "$session" 2>/dev/null | sed -e 's/ *$//' -e '/^$/d' | tail -n 12 | cat -v >&2
-  exit 1
-}
 
 tm -f /dev/null new-session -d -s "$session" -x 160 -y 50 \
   "env -i PATH=$PATH HOME=$work HISTFILE=/dev/null TERM=xterm-256color PS1='ready> ' \

@@ -14,12 +14,6 @@ session=console
 export SPIRALETTO_REGISTRO=0 XDG_STATE_HOME=$work/state # never the real home
 
 t() { tm "$@"; }
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- screen:" >&2
-  pane >&2
-  exit 1
-}
 colours() { t display -p -t "$session" '#{pane_bg} #{pane_fg}'; }
 colours_are() { [ "$(colours)" = "$1" ]; }
 

@@ -17,12 +17,6 @@ session=game
 : >"$work/not-a-folder"
 export SPIRALETTO_REGISTRO=1 XDG_STATE_HOME=$work/not-a-folder
 
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- the pane:" >&2
-  tm capture-pane -p -J -t game 2>/dev/null | cat -v >&2
-  exit 1
-}
 
 # The program starts only once the test is listening.  Its exit status comes
 # from the pane's shell, not from tmux: tmux can miss a pane's SIGCHLD when
@@ -79,11 +73,5 @@ wait_for "Premi un tasto per continuare..."
 tm send-keys -t game Space
 wait_for "SCEGLI L'OPZIONE O IL LIVELLO CHE PREFERISCI:"
 type_line c
-deadline=$((SECONDS + 60))
-until [[ -e $work/status ]]; do
-  ((SECONDS < deadline)) || fail "the program did not end"
-  sleep 0.1
-done
-status=$(<"$work/status")
-[[ $status == 0 ]] || fail "exit status $status"
+expect_exit_status 0
 echo "ok: played $word at $first_position $second_position; the notice waited for a key"

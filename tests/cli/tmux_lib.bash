@@ -22,6 +22,27 @@ tmux_test_begin() {
 
 tm() { tmux -L "$server" "$@"; }
 
+# Ends the test as failed: why, then the pane's last lines as they stand,
+# control bytes shown (`case`, when set, names the case being run).
+fail() {
+  echo "FAIL${case:+ [$case]}: $*" >&2
+  echo "--- the pane:" >&2
+  tm capture-pane -p -J -t "$session" 2>/dev/null | sed -e 's/ *$//' -e '/^$/d' | tail -n 20 | cat -v >&2
+  exit 1
+}
+
+# Waits for the program to end (the test's shell writes its status to
+# $work/status) and fails unless the status is $1.
+expect_exit_status() {
+  local deadline=$((SECONDS + 60)) status
+  until [[ -e $work/status ]]; do
+    ((SECONDS < deadline)) || fail "the program did not end"
+    sleep 0.1
+  done
+  status=$(<"$work/status")
+  [[ $status == "$1" ]] || fail "exit status $status"
+}
+
 # Polls until "$@" succeeds; a minute at most, so that a loaded machine only
 # makes the test slower.
 wait_until() {

@@ -10,12 +10,6 @@ source "$(dirname "$0")/tmux_lib.bash"
 tmux_test_begin no_color
 session=no_color
 
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- the pane:" >&2
-  tm capture-pane -p -t "$session" 2>/dev/null | sed -e 's/ *$//' -e '/^$/d' | tail -n 12 | cat -v >&2
-  exit 1
-}
 colours() { tm display -p -t "$session" '#{pane_bg} #{pane_fg}'; }
 
 tm -f /dev/null new-session -d -s "$session" -x 160 -y 50 \

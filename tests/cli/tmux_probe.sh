@@ -14,12 +14,6 @@ source "$(dirname "$0")/tmux_lib.bash"
 tmux_test_begin probe
 
 session=
-fail() {
-  echo "FAIL [$session]: $*" >&2
-  echo "--- the pane:" >&2
-  tm capture-pane -p -J -t "$session" 2>/dev/null | cat -v >&2
-  exit 1
-}
 
 
 # One server for every start: it stays up between the sessions.

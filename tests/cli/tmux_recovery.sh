@@ -14,12 +14,6 @@ tmux_test_begin recovery
 export SPIRALETTO_REGISTRO=1
 seed=1700000000
 
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- the pane:" >&2
-  tm capture-pane -p -J -t "$session" 2>/dev/null | cat -v >&2
-  exit 1
-}
 
 # start NAME STATE [ARGS]: the program in a session of its own, started once
 # the test listens; the pane's process is the program itself.

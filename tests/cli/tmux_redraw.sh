@@ -12,12 +12,6 @@ source "$(dirname "$0")/tmux_lib.bash"
 tmux_test_begin redraw line-editor
 session=redraw
 
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- the pane:" >&2
-  tm capture-pane -p -t "$session" 2>/dev/null | sed -e 's/ *$//' -e '/^$/d' | tail -n 15 | cat -v >&2
-  exit 1
-}
 
 readonly prompt=" QUALE PAROLA VUOI INSERIRE?"
 # The game screen whole, the word prompt holding $1, the cursor $2 letters

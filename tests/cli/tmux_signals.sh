@@ -18,12 +18,6 @@ tmux_test_begin signals line-editor
 export SPIRALETTO_REGISTRO=0 XDG_STATE_HOME=$work/state # never the real home
 
 session=
-fail() {
-  echo "FAIL [$session]: $*" >&2
-  echo "--- the pane:" >&2
-  tm capture-pane -p -J -t "$session" 2>/dev/null | sed -e 's/ *$//' -e '/^$/d' | tail -n 12 | cat -v >&2
-  exit 1
-}
 
 tty_of_pane() { tm display -p -t "$session" '#{pane_tty}'; }
 # The program holds the terminal in single-key mode: the line editor's or a

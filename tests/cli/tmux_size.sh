@@ -13,12 +13,6 @@ source "$(dirname "$0")/tmux_lib.bash"
 tmux_test_begin size
 session=game
 
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- the pane:" >&2
-  tm capture-pane -p -J -t game 2>/dev/null | sed -e 's/ *$//' | cat -v >&2
-  exit 1
-}
 
 # The program starts only once the test is listening; its exit status and the
 # terminal's modes before and after come from the pane's shell.

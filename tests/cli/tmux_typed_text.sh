@@ -10,12 +10,6 @@ source "$(dirname "$0")/tmux_lib.bash"
 tmux_test_begin typed
 session=typed
 
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- the pane:" >&2
-  tm capture-pane -p -J -t typed 2>/dev/null | cat -v >&2
-  exit 1
-}
 
 tm -f /dev/null new-session -d -s typed -x 200 -y 50 \
   "tmux -L $server wait-for go; LC_ALL=C.UTF-8 TERM=xterm-256color '$bin' --seed 1; echo \$? >'$work/status.tmp';
@@ -53,11 +47,5 @@ tm send-keys -t typed Space
 
 wait_until last_line_is " QUALE PAROLA VUOI INSERIRE?" || fail "no new screen after the pause"
 type_line u
-deadline=$((SECONDS + 60))
-until [[ -e $work/status ]]; do
-  ((SECONDS < deadline)) || fail "the program did not end"
-  sleep 0.1
-done
-status=$(<"$work/status")
-[[ $status == 0 ]] || fail "exit status $status"
+expect_exit_status 0
 echo "ok"

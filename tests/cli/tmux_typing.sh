@@ -11,12 +11,6 @@ source "$(dirname "$0")/tmux_lib.bash"
 tmux_test_begin typing line-editor
 session=typing
 
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- the pane:" >&2
-  tm capture-pane -p -t "$session" 2>/dev/null | sed -e 's/ *$//' -e '/^$/d' | tail -n 12 | cat -v >&2
-  exit 1
-}
 readonly prompt=" QUALE PAROLA VUOI INSERIRE?"
 answered() { shows "Non conosco la parola" || shows "ERRORE" || shows "Premi un tasto"; }
 # The Dictionary's question names the line submitted; "N" brings an empty
