@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -79,9 +80,10 @@ inline std::vector<std::string> first_playable_word(const ScreenView& view) {
   return {};
 }
 
-class GameConsole final : public Console {
+// Answer lines for a test console, some of them worked out from the screen
+// on display only when they are due.
+class ScreenAnswers {
  public:
-  // Works out answer lines from the screen on display when they are due.
   using Reply = std::function<std::vector<std::string>(std::string_view screen)>;
 
   void answer(std::string line) { answers_.emplace_back(std::move(line)); }
@@ -89,7 +91,30 @@ class GameConsole final : public Console {
   void answers(std::initializer_list<std::string_view> lines) {
     for (const std::string_view line : lines) answer(std::string(line));
   }
+  std::size_t answers_left() const { return answers_.size(); }
 
+ protected:
+  // The next line, with `screen` the screen now on display; nullopt when
+  // none is left.
+  std::optional<std::string> next_answer(std::string_view screen) {
+    while (!answers_.empty() && std::holds_alternative<Reply>(answers_.front())) {
+      const Reply reply = std::get<Reply>(std::move(answers_.front()));
+      answers_.pop_front();
+      const std::vector<std::string> lines = reply(screen);
+      for (auto line = lines.rbegin(); line != lines.rend(); ++line) answers_.emplace_front(*line);
+    }
+    if (answers_.empty()) return std::nullopt;
+    std::string line = std::get<std::string>(std::move(answers_.front()));
+    answers_.pop_front();
+    return line;
+  }
+
+ private:
+  std::deque<std::variant<std::string, Reply>> answers_;
+};
+
+class GameConsole final : public Console, public ScreenAnswers {
+ public:
   // The answers that take a new game through the colour menu (option 3) and
   // the main menu to `level`.
   void choose(int level) { answers({"3", "s", "", std::to_string(level)}); }
@@ -108,7 +133,6 @@ class GameConsole final : public Console {
   const std::vector<std::string>& flushed() const { return flushed_; }
   void flush() override { flushed_.push_back(transcript_); }
   std::string_view screen() const { return std::string_view(transcript_).substr(last_clear_); }
-  std::size_t answers_left() const { return answers_.size(); }
   // The notices, kept out of the transcript as plain mode keeps them off stdout.
   const std::vector<std::string>& notices() const { return notices_; }
   void notice(std::string_view text) override { notices_.emplace_back(text); }
@@ -126,16 +150,9 @@ class GameConsole final : public Console {
 
   void write(std::string_view text) override { transcript_.append(text); }
   std::string read_line() override {
-    while (!answers_.empty() && std::holds_alternative<Reply>(answers_.front())) {
-      const Reply reply = std::get<Reply>(std::move(answers_.front()));
-      answers_.pop_front();
-      const std::vector<std::string> lines = reply(screen());
-      for (auto line = lines.rbegin(); line != lines.rend(); ++line) answers_.emplace_front(*line);
-    }
-    if (answers_.empty()) throw EndOfInput{};
-    std::string line = std::get<std::string>(std::move(answers_.front()));
-    answers_.pop_front();
-    return line;
+    std::optional<std::string> line = next_answer(screen());
+    if (!line) throw EndOfInput{};
+    return std::move(*line);
   }
   void clear_screen() override { last_clear_ = transcript_.size(); }
   void set_colours(std::string_view) override {}
@@ -147,7 +164,6 @@ class GameConsole final : public Console {
 
  private:
   std::string exit_line_;
-  std::deque<std::variant<std::string, Reply>> answers_;
   std::vector<std::string> flushed_;
   std::vector<std::string> notices_;
   std::string transcript_;

@@ -4,36 +4,21 @@
 // the state at any answer.
 #pragma once
 
-#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
+#include "../flow/game_fixture.h"
 #include "console/console.h"
+#include "console/screen_copy.h"
 
 namespace spiraletto::testing {
 
-inline std::string without_bells(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    if (c != '\a') out += c;
-  }
-  return out;
-}
-
-class EchoConsole final : public Console {
+class EchoConsole final : public Console, public ScreenAnswers {
  public:
-  using Reply = std::function<std::vector<std::string>(std::string_view screen)>;
-
-  void answer(std::string line) { answers_.emplace_back(std::move(line)); }
-  void answer(Reply reply) { answers_.emplace_back(std::move(reply)); }
-  void answers(std::initializer_list<std::string_view> lines) {
-    for (const std::string_view line : lines) answer(std::string(line));
-  }
-
   // Runs before every read and pause, once the prompt stands.
   std::function<void()> at_read;
 
@@ -62,21 +47,14 @@ class EchoConsole final : public Console {
 
  private:
   std::string next() {
-    while (!answers_.empty() && std::holds_alternative<Reply>(answers_.front())) {
-      const Reply reply = std::get<Reply>(std::move(answers_.front()));
-      answers_.pop_front();
-      const std::vector<std::string> lines = reply(screen());
-      for (auto line = lines.rbegin(); line != lines.rend(); ++line) answers_.emplace_front(*line);
-    }
-    if (answers_.empty()) throw EndOfInput{};
+    // The reply is worked out before the test looks at the game, as it was.
+    std::optional<std::string> line = next_answer(screen());
+    if (!line) throw EndOfInput{};
     if (at_read) at_read();
     ++reads_;
-    std::string line = std::get<std::string>(std::move(answers_.front()));
-    answers_.pop_front();
-    return line;
+    return std::move(*line);
   }
 
-  std::deque<std::variant<std::string, Reply>> answers_;
   std::string transcript_;
   std::size_t last_clear_ = 0;
   std::string colours_;

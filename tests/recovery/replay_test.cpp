@@ -17,7 +17,6 @@ namespace spiraletto {
 namespace {
 
 using testing::EchoConsole;
-using testing::without_bells;
 
 // Follows the game in progress, as the real keeper does.
 class Watch final : public GameKeeper {
