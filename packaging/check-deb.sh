@@ -107,6 +107,9 @@ release=$(sed -n 's:.*<release version="\([^"]*\)".*:\1:p' "$metainfo" | head -n
 echo "$(basename "$metainfo"), $icon ($(stat -c %s "$tree/$icon") bytes)"
 appstreamcli --version
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate: the metainfo is not valid"
+# The whole tree as lintian and software centres see it: the metainfo with
+# the desktop entry it launches and that entry's icon.
+appstreamcli validate-tree --no-net "$tree" || fail "appstreamcli validate-tree: the package's tree is not valid"
 
 echo "== one version, $version: the package, its changelog, its manual page"
 [[ $(dpkg-deb --field "$deb" Version) == "$version-$revision" ]] ||
@@ -155,7 +158,38 @@ for path in "${listed[@]}"; do
 done
 
 echo "== hardening-check /usr/games/spiraletto"
-hardening-check /usr/games/spiraletto || fail "hardening-check: the installed game lacks a protection"
+# Two of its answers can be "no" with nothing missing from the build, and
+# are then proven another way before hardening-check is asked again without
+# them.  Control-flow protection is marked on a program only when every
+# object linked in carries the mark, the C library's start files included:
+# where they do not, no program of this release has it.  The checked string
+# and memory functions show only where a call's size is left to run time:
+# where the compiler proved every call safe, none is called, and the build's
+# own commands show _FORTIFY_SOURCE with optimisation instead.
+report=$(hardening-check /usr/games/spiraletto) || true
+echo "$report"
+exempt=()
+if grep -q 'Control flow integrity: no' <<<"$report"; then
+  start=$(g++ -print-file-name=Scrt1.o)
+  if readelf -n "$start" | grep -q 'x86 feature: IBT, SHSTK'; then
+    fail "hardening-check: no control-flow protection, although $start has it"
+  fi
+  echo "note: $start carries no control-flow protection mark, so no program built here has it"
+  exempt+=(--nocfprotection)
+fi
+if grep -q 'Fortify Source functions: no, only unprotected functions found' <<<"$report"; then
+  commands=$build/compile_commands.json
+  [[ -f $commands ]] || fail "hardening-check: no checked functions, and no $commands to show the flags"
+  compiles=$(grep -c '"command":' "$commands")
+  fortified=$(grep '"command":' "$commands" | grep -- '-D_FORTIFY_SOURCE=[23]' | grep -cE -- ' -O[23s] ' || true)
+  ((compiles > 0 && fortified == compiles)) ||
+    fail "hardening-check: no checked functions, and $((compiles - fortified)) of $compiles compiles lack _FORTIFY_SOURCE with -O2"
+  echo "note: no call needs a checked function; all $compiles compiles had _FORTIFY_SOURCE with optimisation"
+  exempt+=(--nofortify)
+fi
+hardening-check --quiet "${exempt[@]}" /usr/games/spiraletto ||
+  fail "hardening-check: the installed game lacks a protection"
+echo "hardening-check ${exempt[*]}: ok"
 
 echo "== /usr/games/spiraletto --version"
 said=$(timeout 10 /usr/games/spiraletto --version </dev/null) || fail "--version: exit status $?"
