@@ -158,17 +158,25 @@ for path in "${listed[@]}"; do
 done
 
 echo "== hardening-check /usr/games/spiraletto"
-# Two of its answers can be "no" with nothing missing from the build, and
+# Three of its answers can be "no" with nothing missing from the build, and
 # are then proven another way before hardening-check is asked again without
-# them.  Control-flow protection is marked on a program only when every
-# object linked in carries the mark, the C library's start files included:
-# where they do not, no program of this release has it.  The checked string
+# them.  Branch protection is AArch64's (newer hardening-check asks for it
+# on every architecture).  Control-flow protection is marked on a program
+# only when every object linked in carries the mark, the C library's start
+# files included: where they do not, no program of this release has it.
+# The checked string
 # and memory functions show only where a call's size is left to run time:
 # where the compiler proved every call safe, none is called, and the build's
 # own commands show _FORTIFY_SOURCE with optimisation instead.
 report=$(hardening-check /usr/games/spiraletto) || true
 echo "$report"
 exempt=()
+if grep -q 'Branch Protection: no' <<<"$report"; then
+  arch=$(dpkg --print-architecture)
+  [[ $arch != arm64 ]] || fail "hardening-check: no branch protection on arm64"
+  echo "note: branch protection is AArch64's, and this is $arch"
+  exempt+=(--nobranchprotection)
+fi
 if grep -q 'Control flow integrity: no' <<<"$report"; then
   start=$(g++ -print-file-name=Scrt1.o)
   if readelf -n "$start" | grep -q 'x86 feature: IBT, SHSTK'; then
