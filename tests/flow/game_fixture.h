@@ -3,6 +3,7 @@
 // the drawn Board, with its Positions), so a test reads like the game.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
