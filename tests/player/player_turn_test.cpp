@@ -9,14 +9,12 @@
 namespace spiraletto {
 namespace {
 
+using testing::kLength;
+using testing::kLowerCase;
 using testing::kPauseEnd;
 using testing::TurnFixture;
 
 constexpr std::string_view kThinking = "\n un attimo, sto pensando...";
-constexpr std::string_view kLowerCase =
-    "\n ERRORE! LA PAROLA INSERITA CONTIENE LETTERE MINUSCOLE, RIPETI!";
-constexpr std::string_view kLength =
-    "\n ERRORE! LA PAROLA INSERITA DEVE ESSERE LUNGA MIN. 2 E MAX. 10 CARATTERI, RIPETI!";
 constexpr std::string_view kAlreadyPlayed =
     "\n ERRORE! QUESTA PAROLA E' GIA' STATA USATA IN PRECEDENZA, INSERISCINE UN'ALTRA.";
 constexpr std::string_view kBothPassed =

@@ -13,14 +13,13 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using testing::kBadNumber;
 using testing::TurnFixture;
 
 constexpr std::string_view kFewer4 = "\n ERRORE! HAI INSERITO MENO POSIZIONI DI 4 , RIPETI!";
 constexpr std::string_view kMore4 = "\n ERRORE! HAI INSERITO PIU' POSIZIONI DI 4 , RIPETI!";
 constexpr std::string_view kTooBig =
     "\n ERRORE! HAI INSERITO UNA POSIZIONE PIU' GRANDE DI 624, RIPETI!";
-constexpr std::string_view kBadNumber =
-    "\n ERRORE NEL NUMERO DI POSIZIONE DI ALMENO UNA LETTERA, RIPETI!";
 constexpr std::string_view kTooManyBonuses =
     "\n ERRORE! HAI RACCOLTO PIU' DI 5 BONUS DA 10 PUNTI, RIPETI!";
 

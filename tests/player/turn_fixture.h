@@ -85,4 +85,12 @@ class TurnFixture {
 
 inline constexpr std::string_view kPauseEnd = "\n Premi un tasto per continuare...\n";
 
+// The word and position errors that several tests expect.
+inline constexpr std::string_view kLowerCase =
+    "\n ERRORE! LA PAROLA INSERITA CONTIENE LETTERE MINUSCOLE, RIPETI!";
+inline constexpr std::string_view kLength =
+    "\n ERRORE! LA PAROLA INSERITA DEVE ESSERE LUNGA MIN. 2 E MAX. 10 CARATTERI, RIPETI!";
+inline constexpr std::string_view kBadNumber =
+    "\n ERRORE NEL NUMERO DI POSIZIONE DI ALMENO UNA LETTERA, RIPETI!";
+
 }  // namespace spiraletto::testing

@@ -15,17 +15,14 @@
 namespace spiraletto {
 namespace {
 
+using testing::kBadNumber;
+using testing::kLength;
+using testing::kLowerCase;
 using testing::kPauseEnd;
 using testing::TurnFixture;
 
-constexpr std::string_view kLowerCase =
-    "\n ERRORE! LA PAROLA INSERITA CONTIENE LETTERE MINUSCOLE, RIPETI!";
-constexpr std::string_view kLength =
-    "\n ERRORE! LA PAROLA INSERITA DEVE ESSERE LUNGA MIN. 2 E MAX. 10 CARATTERI, RIPETI!";
 constexpr std::string_view kLettersLeft9 =
     "\n ERRORE! PUOI INSERIRE UNA PAROLA SOLO FINO A 9 LETTERE, RIPETI!";
-constexpr std::string_view kBadNumber =
-    "\n ERRORE NEL NUMERO DI POSIZIONE DI ALMENO UNA LETTERA, RIPETI!";
 constexpr std::string_view kMatchHeading =
     "\n COMBACIA OGNI LETTERA CON UNA POSIZIONE:                       ";
 constexpr std::string_view kInputHeading =
