@@ -127,6 +127,7 @@ class TerminalConsole final : public Console {
   std::string read_edited_line();
   std::string read_typed_line();
   void wait_for_key();
+  bool wait_drawing();
   bool next_editor_char(wchar_t& c);
   bool sort_input();
   bool sort_pasted();
@@ -401,18 +402,11 @@ std::string TerminalConsole::read_typed_line() {
       enter_quiet_mode();
       return std::move(*line);
     }
-    switch (input_->wait_for_more()) {
-      case Wake::Bytes:
-        break;
-      case Wake::Redraw:
-        redraw(false);
-        break;
-      case Wake::Ended: {
-        enter_quiet_mode();
-        std::string last = std::exchange(input_->bytes(), {});
-        if (last.empty()) throw EndOfInput{};
-        return last;  // a last line without its end
-      }
+    if (!wait_drawing()) {
+      enter_quiet_mode();
+      std::string last = std::exchange(input_->bytes(), {});
+      if (last.empty()) throw EndOfInput{};
+      return last;  // a last line without its end
     }
   }
 }
@@ -503,14 +497,22 @@ void TerminalConsole::wait_for_key() {
       redraw(false);
       continue;
     }
+    if (!wait_drawing()) throw EndOfInput{};
+  }
+}
+
+// Waits for more input, drawing the screen again whenever a signal asks for
+// it meanwhile.  False when input has ended.
+bool TerminalConsole::wait_drawing() {
+  for (;;) {
     switch (input_->wait_for_more()) {
       case Wake::Bytes:
-        break;
+        return true;
       case Wake::Redraw:
         redraw(false);
         break;
       case Wake::Ended:
-        throw EndOfInput{};
+        return false;
     }
   }
 }
