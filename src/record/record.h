@@ -30,6 +30,15 @@ struct GameRecord {
   std::string best_word;  // the player's best word; empty when none was played
   int best_word_points = 0;
   unsigned seed = 0;  // the Board's seed: the same seed deals the same Board
+  // Fields that later releases added at the end of the line; a line written
+  // before them lacks them and reads as their defaults.
+  bool strict = false;  // played on known words only (--rigoroso, or the board of the day)
+  // What share of the best moves the player took, turn by turn, in per cent;
+  // nullopt when no review was made.
+  std::optional<int> review_percent;
+  // The board of the day's date as YYYYMMDD when this was that day's game;
+  // nullopt for any other game (a practice game on the day's Board included).
+  std::optional<std::uint32_t> day;
 
   bool operator==(const GameRecord&) const = default;
 };
@@ -48,13 +57,15 @@ GameRecord record_of(const GameState& game, unsigned seed, Outcome outcome, std:
 // of 32 bits cannot past 2038.
 bool is_recordable_time(std::int64_t time);
 
-// One whole line, "\n" included: tab-separated fields, the version first.
+// One whole line, "\n" included: tab-separated fields, the version first,
+// every field of this release written.
 // REQUIRES: is_recordable_time(record.time); the best word is empty or
 // capital letters, as the game's words are.
 std::string format_record(const GameRecord& record);
 
 // The record of one line (without its line end); nullopt for a line that
-// cannot be read: wrong field count, a malformed or out-of-range field, an
+// cannot be read: fewer fields than the first release wrote or more than
+// this one writes, a malformed or out-of-range field, an
 // unknown result, another version, a best word that is not 2 to 10 capital
 // letters, an empty line.
 std::optional<GameRecord> parse_record(std::string_view line);

@@ -3,6 +3,11 @@
 //   1 <TAB> 2024-05-01T12:51:30Z <TAB> level <TAB> calibration 0/1 <TAB>
 //   player total <TAB> computer total <TAB> vinta|persa|pari|abbandonata <TAB>
 //   turns <TAB> best word or "-" <TAB> its points <TAB> seed
+//
+// then the fields that later releases added, each absent from older lines:
+//
+//   <TAB> words 0 (any) / 1 (known only) <TAB> review share in % or "-"
+//   <TAB> board of the day YYYYMMDD or "-"
 
 #include <algorithm>
 #include <array>
@@ -18,8 +23,12 @@ namespace spiraletto {
 namespace {
 
 constexpr char kSeparator = '\t';
-constexpr std::string_view kNoWord = "-";
-constexpr int kFieldCount = 11;
+constexpr std::string_view kNoWord = "-";  // also: no share, no day
+constexpr std::size_t kFirstFieldCount = 11;  // what the first release wrote
+constexpr std::size_t kFieldCount = 14;       // what this release writes
+// A share of the best moves: over 100 only when the player's own words,
+// outside the Dictionary, beat its best.
+constexpr int kMaxReviewPercent = 9999;
 constexpr int kMaxTurns = 16;
 constexpr std::array<std::string_view, 4> kOutcomeNames = {"vinta", "persa", "pari", "abbandonata"};
 
@@ -39,6 +48,14 @@ bool is_game_word(std::string_view text) {
 // Two decimal digits at `at`.
 std::optional<int> two_digits(std::string_view text, std::size_t at) {
   return parse_int(text.substr(at, 2));
+}
+
+// A real date from 2000 to 9999 as the number YYYYMMDD.
+bool is_day_number(unsigned value) {
+  using namespace std::chrono;
+  const year_month_day date{year{static_cast<int>(value / 10000)}, month{value / 100 % 100},
+                            day{value % 100}};
+  return value >= 20000101 && date.ok();
 }
 
 // The last second that the line's time field can hold.
@@ -149,6 +166,9 @@ std::string format_record(const GameRecord& r) {
   field(r.best_word.empty() ? kNoWord : std::string_view(r.best_word));
   field(std::to_string(r.best_word_points));
   field(std::to_string(r.seed));
+  field(r.strict ? "1" : "0");
+  field(r.review_percent ? std::to_string(*r.review_percent) : std::string(kNoWord));
+  field(r.day ? std::to_string(*r.day) : std::string(kNoWord));
   line += '\n';
   return line;
 }
@@ -164,7 +184,7 @@ std::optional<GameRecord> parse_record(std::string_view line) {
     fields[count++] = line.substr(start, at - start);
     start = at + 1;
   }
-  if (count != fields.size()) return std::nullopt;
+  if (count < kFirstFieldCount) return std::nullopt;
   if (parse_int(fields[0]) != kRecordVersion) return std::nullopt;
 
   GameRecord r;
@@ -195,6 +215,20 @@ std::optional<GameRecord> parse_record(std::string_view line) {
   if (fields[8] != kNoWord) r.best_word = std::string(fields[8]);
   r.best_word_points = *points;
   r.seed = *seed;
+  if (count > kFirstFieldCount) {
+    const std::optional<int> strict = parse_int(fields[11], 1);
+    if (!strict) return std::nullopt;
+    r.strict = *strict == 1;
+  }
+  if (count > kFirstFieldCount + 1 && fields[12] != kNoWord) {
+    r.review_percent = parse_int(fields[12], kMaxReviewPercent);
+    if (!r.review_percent) return std::nullopt;
+  }
+  if (count > kFirstFieldCount + 2 && fields[13] != kNoWord) {
+    const std::optional<unsigned> day = parse_decimal(fields[13], 99991231);
+    if (!day || !is_day_number(*day)) return std::nullopt;
+    r.day = *day;
+  }
   return r;
 }
 

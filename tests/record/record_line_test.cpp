@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,34 @@ GameRecord sample() {
 
 TEST(RecordLine, IsOneTabSeparatedLineWithTheVersionFirst) {
   EXPECT_EQ(format_record(sample()),
-            "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tMARTORA\t134\t4294967295\n");
+            "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tMARTORA\t134\t4294967295"
+            "\t0\t-\t-\n");
+}
+
+TEST(RecordLine, LinesOfEarlierReleasesReadWithoutTheFieldsAddedSince) {
+  const std::string first = "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tMARTORA\t134\t7";
+  struct Row {
+    std::string tail;
+    bool strict;
+    std::optional<int> review_percent;
+    std::optional<std::uint32_t> day;
+  };
+  const std::vector<Row> rows = {
+      {"", false, std::nullopt, std::nullopt},
+      {"\t1", true, std::nullopt, std::nullopt},
+      {"\t0\t64", false, 64, std::nullopt},
+      {"\t1\t-\t20261221", true, std::nullopt, 20261221},
+      {"\t1\t120\t20000101", true, 120, 20000101},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.tail);
+    const std::optional<GameRecord> record = parse_record(first + row.tail);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->seed, 7U);
+    EXPECT_EQ(record->strict, row.strict);
+    EXPECT_EQ(record->review_percent, row.review_percent);
+    EXPECT_EQ(record->day, row.day);
+  }
 }
 
 TEST(RecordLine, ReadsBackWhatItWrote) {
@@ -41,6 +70,10 @@ TEST(RecordLine, ReadsBackWhatItWrote) {
   rows[4].calibration = false;
   rows[4].turns = 0;
   rows[4].seed = 0;
+  rows[4].strict = true;
+  rows[4].review_percent = 0;
+  rows[4].day = 20261231;
+  rows[2].review_percent = 64;
   for (const GameRecord& record : rows) {
     std::string line = format_record(record);
     SCOPED_TRACE(line);
@@ -60,7 +93,13 @@ TEST(RecordLine, BrokenLinesAreNotRecords) {
   const std::vector<Row> rows = {
       {"empty line", ""},
       {"too few fields", "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tMARTORA\t134"},
-      {"too many fields", good + "\t9"},
+      {"too many fields", good + "\t0\t-\t-\t9"},
+      {"words 2", good + "\t2"},
+      {"a signed share", good + "\t0\t-5"},
+      {"an empty share", good + "\t0\t"},
+      {"no such day", good + "\t1\t-\t20260230"},
+      {"a day before 2000", good + "\t1\t-\t19991231"},
+      {"a day of 7 digits", good + "\t1\t-\t2026122"},
       {"cut short", good.substr(0, 30)},
       {"blanks for tabs", "1 2024-05-01T12:51:30Z 5 1 412 398 vinta 16 MARTORA 134 7"},
       {"a bad number", "1\t2024-05-01T12:51:30Z\t5\t1\t4x2\t398\tvinta\t16\tMARTORA\t134\t7"},
