@@ -24,5 +24,6 @@ int main(int argc, char** argv) {
   const auto recovery =
       spiraletto::open_recovery(record, *console, std::string(spiraletto::program_version()));
   return spiraletto::run_program(recovery ? recovery->console() : *console, rng,
-                                 spiraletto::seed_source(options.seed), sink, recovery.get());
+                                 spiraletto::seed_source(options.seed), sink, recovery.get(),
+                                 options.play);
 }

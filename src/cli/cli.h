@@ -30,6 +30,7 @@ struct Options {
   Action action = Action::Play;
   // The first Board's seed; later Boards come from the clock.
   std::optional<unsigned> seed;
+  PlayOptions play;  // how the games are played
   // For Misuse: the error line, without the program name or line end.
   std::string error;
 };

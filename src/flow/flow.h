@@ -1,6 +1,7 @@
 // The game loop: games one after another from the menus to the result.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -20,12 +21,20 @@ using SeedSource = std::function<unsigned()>;
 // The seed of a Board filled now.
 unsigned clock_seed();
 
+// How the games of this run are played, as the command line asks.
+struct PlayOptions {
+  bool strict = false;  // known words only: a word that no dictionary knows is refused
+  bool today = false;   // the board of the day
+};
+
 // One game being played: the loop owns all of it; nothing outlives the game.
 struct Game {
   GameState state;
   Board board;
   LetterInventory inventory;
-  unsigned seed = 0;  // the Board's seed: the same seed deals the same Board
+  unsigned seed = 0;                 // the Board's seed: the same seed deals the same Board
+  bool strict = false;               // played on known words only
+  std::optional<std::uint32_t> day;  // YYYYMMDD when this is the board of the day's game
 
   bool operator==(const Game&) const = default;
 };
@@ -58,9 +67,10 @@ class GameKeeper {
 };
 
 // A new Board (filled and seeded from `seed_source` before any menu), the
-// colour menu and the main menu, then a fresh GameState for the chosen level.
-// nullopt when the main menu's exit was chosen.
-std::optional<Game> start_game(Console& console, Random& rng, const SeedSource& seed_source);
+// colour menu and the main menu, then a fresh GameState for the chosen level,
+// played as `play` asks.  nullopt when the main menu's exit was chosen.
+std::optional<Game> start_game(Console& console, Random& rng, const SeedSource& seed_source,
+                               const PlayOptions& play = {});
 
 // The turns of one game: screen, end checks, the player's turn, the
 // computer's turn, until the game is over, abandoned ("nuovo") or the
@@ -94,12 +104,15 @@ bool finish_game(Console& console, const GameState& game,
 // and play goes on.  An empty `record` records nothing.
 // A `keeper` hears when each game is dealt, begins and ends for good; a game
 // cut short by end of input is never ended for it.
+// Every new game is played as `play` asks.
 int run_games(Console& console, Random& rng, const SeedSource& seed_source,
-              const RecordSink& record = {}, GameKeeper* keeper = nullptr);
+              const RecordSink& record = {}, GameKeeper* keeper = nullptr,
+              const PlayOptions& play = {});
 
 // The whole program: the intro once, then the keeper's offer of a game cut
 // short, then run_games.
 int run_program(Console& console, Random& rng, const SeedSource& seed_source,
-                const RecordSink& record = {}, GameKeeper* keeper = nullptr);
+                const RecordSink& record = {}, GameKeeper* keeper = nullptr,
+                const PlayOptions& play = {});
 
 }  // namespace spiraletto

@@ -31,8 +31,10 @@ void keep_record(Console& console, const RecordSink& record, const Game& game, O
                  bool clear_follows = false) {
   if (!record) return;
   const std::int64_t now = std::time(nullptr);
-  if (const std::optional<std::string> notice =
-          record(record_of(game.state, game.seed, outcome, now))) {
+  GameRecord kept = record_of(game.state, game.seed, outcome, now);
+  kept.strict = game.strict;
+  kept.day = game.day;
+  if (const std::optional<std::string> notice = record(kept)) {
     if (clear_follows) {
       console.notice_before_clear(*notice);
     } else {
@@ -53,8 +55,10 @@ void keep_given_up(Console& console, const RecordSink& record, const Game& game,
 
 // A new Board (seeded before the menus), the colour menu and the main menu,
 // then a fresh GameState.  nullopt when the main menu's exit was chosen.
-std::optional<Game> start_game(Console& console, Random& rng, const SeedSource& seed_source) {
+std::optional<Game> start_game(Console& console, Random& rng, const SeedSource& seed_source,
+                               const PlayOptions& play) {
   Game game;
+  game.strict = play.strict;
   game.seed = seed_source();
   fill_board(game.board, game.inventory, rng, game.seed);
   const ColourOption colours = choose_colours(console);
@@ -142,14 +146,14 @@ GameEnd play_game(Console& console, Random& rng, Game& game) {
 unsigned clock_seed() { return static_cast<unsigned>(std::time(nullptr)); }
 
 int run_games(Console& console, Random& rng, const SeedSource& seed_source,
-              const RecordSink& record, GameKeeper* keeper) {
+              const RecordSink& record, GameKeeper* keeper, const PlayOptions& play) {
   const auto ended = [keeper] {
     if (keeper) keeper->ended();
   };
   try {
     for (;;) {
       if (keeper) keeper->dealing();
-      std::optional<Game> game = start_game(console, rng, seed_source);
+      std::optional<Game> game = start_game(console, rng, seed_source, play);
       if (!game) return 0;
       if (keeper) keeper->began(*game);
       switch (play_game(console, rng, *game)) {
@@ -178,7 +182,7 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
 }
 
 int run_program(Console& console, Random& rng, const SeedSource& seed_source,
-                const RecordSink& record, GameKeeper* keeper) {
+                const RecordSink& record, GameKeeper* keeper, const PlayOptions& play) {
   try {
     show_intro_screen(console);
   } catch (const EndOfInput&) {
@@ -190,7 +194,7 @@ int run_program(Console& console, Random& rng, const SeedSource& seed_source,
       return *status;
     }
   }
-  return run_games(console, rng, seed_source, record, keeper);
+  return run_games(console, rng, seed_source, record, keeper, play);
 }
 
 }  // namespace spiraletto

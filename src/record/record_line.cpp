@@ -23,7 +23,7 @@ namespace spiraletto {
 namespace {
 
 constexpr char kSeparator = '\t';
-constexpr std::string_view kNoWord = "-";  // also: no share, no day
+constexpr std::string_view kNoWord = "-";     // also: no share, no day
 constexpr std::size_t kFirstFieldCount = 11;  // what the first release wrote
 constexpr std::size_t kFieldCount = 14;       // what this release writes
 // A share of the best moves: over 100 only when the player's own words,
