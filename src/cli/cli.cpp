@@ -28,9 +28,9 @@ constexpr std::array kOptions{
                 "  -s, --seed N        genera il primo tabellone dal seme N (da 0 a 4294967295),\n"
                 "                      per poterlo rigiocare"},
     KnownOption{"rigoroso", 'r', false, Action::Play,
-                "  -r, --rigoroso      solo parole conosciute: una parola che né il gioco né il\n"
-                "                      dizionario italiano (hunspell-it) conoscono è rifiutata,\n"
-                "                      senza la domanda LA CONFERMI?"},
+                "  -r, --rigoroso      solo parole conosciute: una parola che né il gioco\n"
+                "                      né il dizionario italiano (hunspell-it) conoscono\n"
+                "                      è rifiutata, senza la domanda LA CONFERMI?"},
     KnownOption{"statistiche", 'S', false, Action::Statistics,
                 "  -S, --statistiche   mostra le statistiche delle partite registrate ed esce"},
     KnownOption{"help", 'h', false, Action::Help,
