@@ -4,13 +4,13 @@
 // Run the load alone (--benchmark_filter=Load) to read the memory it takes:
 // its counters are the whole process's peak resident size before the first
 // load and after it.
-#include "words/italian_dictionary.h"
-
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <cstdlib>
 #include <optional>
+
+#include "words/italian_dictionary.h"
 
 namespace {
 

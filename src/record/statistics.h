@@ -45,7 +45,7 @@ struct Summary {
 struct Statistics {
   std::array<Summary, kLevelCount> levels;  // level 1 at index 0
   Summary all;
-  Summary strict;  // the games played on known words only, of all levels
+  Summary strict;   // the games played on known words only, of all levels
   int skipped = 0;  // lines that could not be read
 
   const Summary& level(int number) const { return levels.at(static_cast<std::size_t>(number - 1)); }

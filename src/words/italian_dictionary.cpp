@@ -145,9 +145,7 @@ class ItalianDictionary::Loaded {};
 
 bool ItalianDictionary::installed() const { return false; }
 
-WordVerdict ItalianDictionary::look_up(std::string_view /*word*/) {
-  return {Verdict::Missing, {}};
-}
+WordVerdict ItalianDictionary::look_up(std::string_view /*word*/) { return {Verdict::Missing, {}}; }
 
 #endif
 

@@ -36,9 +36,9 @@ std::string positions_of(const ScreenView& view, std::string_view word) {
 
 // Words that the game's Dictionary lacks and Italian has: plurals,
 // diminutives, conjugations.
-constexpr std::string_view kItalianOnly[] = {"GATTINI", "CASETTE", "ALBERELLO", "MANGIAVAMO",
-                                             "PAGLIACCI", "TORTINE",  "RENDESSE",  "TENESTE",
-                                             "SERATINE",  "NOTINE",   "RETINE",    "ORATE"};
+constexpr std::string_view kItalianOnly[] = {"GATTINI",   "CASETTE", "ALBERELLO", "MANGIAVAMO",
+                                             "PAGLIACCI", "TORTINE", "RENDESSE",  "TENESTE",
+                                             "SERATINE",  "NOTINE",  "RETINE",    "ORATE"};
 
 struct StrictRun {
   GameConsole console;
@@ -51,7 +51,8 @@ struct StrictRun {
       kept.push_back(record);
       return std::nullopt;
     };
-    EXPECT_EQ(run_program(console, rng, [] { return kSeed; }, sink, nullptr, PlayOptions{true}),
+    EXPECT_EQ(run_program(
+                  console, rng, [] { return kSeed; }, sink, nullptr, PlayOptions{true}),
               0);
   }
 

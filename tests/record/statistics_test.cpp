@@ -134,7 +134,8 @@ TEST(Statistics, StrictGamesAreToldApartInARowOfTheirOwn) {
   GameRecord strict_loss = game(200, 5, Outcome::Lost, 120);
   strict_loss.strict = true;
   std::vector<std::string> lines;
-  for (const GameRecord& g : {game(50, 1, Outcome::Won, 300, "CASA", 75), strict_win, strict_loss}) {
+  for (const GameRecord& g :
+       {game(50, 1, Outcome::Won, 300, "CASA", 75), strict_win, strict_loss}) {
     lines.push_back(format_record(g));
     lines.back().pop_back();
   }
