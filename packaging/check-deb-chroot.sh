@@ -28,7 +28,7 @@ esac
 [[ $(id -u) == 0 ]] || fail "run as root (debootstrap, chroot, mount)"
 
 # What check-deb.sh --fresh needs, and the game's build.
-packages=(g++ cmake make pkg-config libedit-dev dpkg-dev file lintian desktop-file-utils man-db
+packages=(g++ cmake make pkg-config libedit-dev libhunspell-dev dpkg-dev file lintian desktop-file-utils man-db
           devscripts appstream)
 
 cache=${TMPDIR:-/tmp}/spiraletto-debian-$suite

@@ -38,7 +38,7 @@ if ((fresh)); then
   CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
     LDFLAGS=$(dpkg-buildflags --get LDFLAGS) \
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DSPIRALETTO_WERROR=ON \
-    -DSPIRALETTO_REQUIRE_LIBEDIT=ON -DSPIRALETTO_TESTS=OFF -DSPIRALETTO_BENCH=OFF
+    -DSPIRALETTO_REQUIRE_LIBEDIT=ON -DSPIRALETTO_REQUIRE_HUNSPELL=ON -DSPIRALETTO_TESTS=OFF -DSPIRALETTO_BENCH=OFF
 fi
 [[ -f $build/CPackConfig.cmake ]] || fail "$build is not a configured build directory"
 build=$(cd "$build" && pwd)
@@ -110,6 +110,12 @@ appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate: the m
 # The whole tree as lintian and software centres see it: the metainfo with
 # the desktop entry it launches and that entry's icon.
 appstreamcli validate-tree --no-net "$tree" || fail "appstreamcli validate-tree: the package's tree is not valid"
+
+echo "== dependencies: the Hunspell library, and its Italian dictionary recommended"
+dpkg-deb --field "$deb" Depends | grep -q 'libhunspell' ||
+  fail "the package does not depend on libhunspell: $(dpkg-deb --field "$deb" Depends)"
+[[ $(dpkg-deb --field "$deb" Recommends) == *hunspell-it* ]] ||
+  fail "the package does not recommend hunspell-it"
 
 echo "== one version, $version: the package, its changelog, its manual page"
 [[ $(dpkg-deb --field "$deb" Version) == "$version-$revision" ]] ||

@@ -27,6 +27,10 @@ constexpr std::array kOptions{
     KnownOption{"seed", 's', true, Action::Play,
                 "  -s, --seed N        genera il primo tabellone dal seme N (da 0 a 4294967295),\n"
                 "                      per poterlo rigiocare"},
+    KnownOption{"rigoroso", 'r', false, Action::Play,
+                "  -r, --rigoroso      solo parole conosciute: una parola che né il gioco\n"
+                "                      né il dizionario italiano (hunspell-it) conoscono\n"
+                "                      è rifiutata, senza la domanda LA CONFERMI?"},
     KnownOption{"statistiche", 'S', false, Action::Statistics,
                 "  -S, --statistiche   mostra le statistiche delle partite registrate ed esce"},
     KnownOption{"help", 'h', false, Action::Help,
@@ -34,6 +38,13 @@ constexpr std::array kOptions{
     KnownOption{"version", 'V', false, Action::Version,
                 "  -V, --version       mostra la versione ed esce"},
 };
+
+// The options that only say how the games are played: each sets its flag.
+struct PlayFlag {
+  std::string_view long_name;
+  bool PlayOptions::*flag;
+};
+constexpr std::array kPlayFlags{PlayFlag{"rigoroso", &PlayOptions::strict}};
 
 Options misuse(std::string error) {
   Options options;
@@ -86,7 +97,10 @@ bool apply(const KnownOption& known, bool as_long, std::optional<std::string_vie
       options = misuse("l'opzione " + display_name(known, as_long) + " non accetta argomenti");
       return false;
     }
-    options.action = known.action;
+    if (known.action != Action::Play) options.action = known.action;
+    for (const PlayFlag& play : kPlayFlags) {
+      if (play.long_name == known.long_name) options.play.*play.flag = true;
+    }
     return true;
   }
   if (!value) {

@@ -68,6 +68,12 @@ class Console {
   // terminal needs it; elsewhere, as here, nothing: the transcript holds the
   // result already.
   virtual void leave_on_exit(std::string_view /*line*/) {}
+  // Whether the game may add text of its own to the specified screens (the
+  // Italian dictionary's verdict at the question, the strict mode on the
+  // game screen): only in terminal mode, where standard output is a
+  // terminal.  Elsewhere, as here, not: plain mode's transcript stays
+  // exactly the specified one.
+  virtual bool shows_extras() const { return false; }
 };
 
 inline constexpr std::string_view kPausePrompt = "Premi un tasto per continuare...";
@@ -107,6 +113,8 @@ class ScriptedConsole final : public Console {
   void answer(std::string line) { answers_.push_back(std::move(line)); }
   // Measures and repeats the player's text as `form` says (plain by default).
   void set_typed_text(TypedText form) { typed_text_ = form; }
+  // Takes the extras of terminal mode into the transcript (off by default).
+  void set_shows_extras(bool shows) { shows_extras_ = shows; }
 
   // Everything written, pause prompts included, as plain mode would print it.
   const std::string& transcript() const { return transcript_; }
@@ -129,6 +137,7 @@ class ScriptedConsole final : public Console {
   void leave_on_exit(std::string_view line) override { exit_line_ = line; }
   // The last line handed to leave_on_exit; empty when none.
   const std::string& exit_line() const { return exit_line_; }
+  bool shows_extras() const override { return shows_extras_; }
 
  private:
   std::deque<std::string> answers_;
@@ -138,6 +147,7 @@ class ScriptedConsole final : public Console {
   std::string exit_line_;
   std::size_t last_clear_ = 0;
   TypedText typed_text_;
+  bool shows_extras_ = false;
 };
 
 }  // namespace spiraletto

@@ -115,6 +115,7 @@ class TerminalConsole final : public Console {
   void notice(std::string_view text) override;
   TypedText typed_text() const override { return typed_text_; }
   void leave_on_exit(std::string_view line) override;
+  bool shows_extras() const override { return ::isatty(STDOUT_FILENO) == 1; }
 
  private:
   void emit(std::string_view control);

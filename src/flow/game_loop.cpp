@@ -9,6 +9,7 @@
 #include "game/game_screen.h"
 #include "game/game_state.h"
 #include "player/player.h"
+#include "words/italian_dictionary.h"
 
 namespace spiraletto {
 
@@ -20,9 +21,10 @@ constexpr int kLastTurn = 16;
 // The window a game screen needs to be read: a Board row is 151 columns; the
 // screen is 35 lines, and the turn writes up to 8 more under it before the
 // next screen (the question, the word's line, the two position lines, a
-// rejected line's message and its pause, each after the answer's line end).
+// rejected line's message and its pause, each after the answer's line end),
+// and in terminal mode the Italian dictionary's verdict before the question.
 constexpr int kGameScreenColumns = 151;
-constexpr int kGameScreenRows = 43;
+constexpr int kGameScreenRows = 44;
 
 // Keeps the game in the player's record.  A record that cannot be kept costs
 // the game nothing: one line says so, and play goes on.  When the next
@@ -122,11 +124,17 @@ bool finish_game(Console& console, const GameState& game,
 }
 
 GameEnd play_game(Console& console, Random& rng, Game& game) {
+  const WordRules rules{game.strict, &italian_dictionary()};
+  if (game.strict) {
+    if (const auto line = strict_without_italian_line(rules.italian)) {
+      console.notice_before_clear(*line);
+    }
+  }
   for (;;) {
     console.make_room(kGameScreenColumns, kGameScreenRows);
-    draw_game_screen(console, game.state, game.board);
+    draw_game_screen(console, game.state, game.board, game.strict);
     if (check_game_end(console, game.state)) return GameEnd::Over;
-    switch (player_turn(console, game.state, game.board, game.inventory)) {
+    switch (player_turn(console, game.state, game.board, game.inventory, rules)) {
       case PlayerTurnResult::Quit:
         return GameEnd::Quit;
       case PlayerTurnResult::NewGame:

@@ -42,7 +42,7 @@ void append_board(std::string& out, const Board& board) {
 }
 
 void append_score_line(std::string& out, const GameState& game, int letters_on_board,
-                       const TypedText& form) {
+                       const TypedText& form, bool strict_shown) {
   const bool bonus_cells = game.level == kLevelCount;
   out += " PUNTEGGI: " + as_repeated(game.player.last_move, form) + " (" +
          std::to_string(game.player.move_points) + ") ";
@@ -54,6 +54,7 @@ void append_score_line(std::string& out, const GameState& game, int letters_on_b
   out += "  COMPUTER> " + std::to_string(game.computer.total);
   out += " LIVELLO: (" + std::string(game.level_record().name) + ")";
   out += game.calibration ? "@" : "st";
+  if (strict_shown) out += " RIGOROSO";
   out += " >LETTERE NEL TABELLONE: " + std::to_string(letters_on_board);
 }
 
@@ -91,7 +92,7 @@ void append_announcements(std::string& out, const GameState& game) {
 
 }  // namespace
 
-void draw_game_screen(Console& console, GameState& game, const Board& board) {
+void draw_game_screen(Console& console, GameState& game, const Board& board, bool strict) {
   game.letters_on_board = count_board_letters(board);
   game.board_vowels = count_board_vowels(board);
   game.board_consonants = game.letters_on_board - game.board_vowels;
@@ -102,7 +103,7 @@ void draw_game_screen(Console& console, GameState& game, const Board& board) {
   append_board(out, board);
   out += '\n';
   const TypedText form = console.typed_text();
-  append_score_line(out, game, game.letters_on_board, form);
+  append_score_line(out, game, game.letters_on_board, form, strict && console.shows_extras());
   out += "\n PAROLE DEL GIOCATORE: ";
   append_history(out, game.player.history, game.turn_counter, form);
   out += "\n PAROLE DEL COMPUTER: ";

@@ -11,6 +11,8 @@ namespace spiraletto {
 // Positions, score line, word lists, counts, announcements, turn, the
 // instructions and the zigzag counts), ending with no newline.  Stores the
 // recounted letters on the Board, Board vowels and Board consonants in `game`.
-void draw_game_screen(Console& console, GameState& game, const Board& board);
+// A `strict` game (known words only) says so after the level, on a console
+// that shows extras.
+void draw_game_screen(Console& console, GameState& game, const Board& board, bool strict = false);
 
 }  // namespace spiraletto

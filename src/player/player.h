@@ -11,10 +11,21 @@
 #include "console/console.h"
 #include "game/board.h"
 #include "game/game_state.h"
+#include "words/italian_dictionary.h"
 
 namespace spiraletto {
 
 enum class PlayerTurnResult { Quit, NewGame, Repeat, Committed, GameOver };
+
+// How the player's words are judged beyond the game's Dictionary.
+struct WordRules {
+  // Known words only: a word that neither the game's Dictionary nor the
+  // Italian dictionary knows is refused like a misspelt one, and a word that
+  // either knows is played without the question.
+  bool strict = false;
+  // The Italian dictionary to ask; null: the game's Dictionary alone.
+  ItalianDictionary* italian = nullptr;
+};
 
 // One prompt and its reaction.  Quit: "\n" has been written and the program
 // ends.  NewGame: the game is abandoned.  Repeat: the screen is drawn again
@@ -24,8 +35,20 @@ enum class PlayerTurnResult { Quit, NewGame, Repeat, Committed, GameOver };
 // thinking message, the WordHistory slot) and the computer's turn follows.
 // GameOver: a move typed after five passes; its message has been written.
 // Reads the counts of the last game screen (letters, vowels, consonants).
+// A word that the game's Dictionary does not know is judged by `rules`: on a
+// console that shows extras the Italian dictionary's verdict stands before
+// the question; under strict rules there is no question.
 PlayerTurnResult player_turn(Console& console, GameState& game, Board& board,
-                             LetterInventory& inventory);
+                             LetterInventory& inventory, const WordRules& rules = {});
+
+// The line that the question follows on a console that shows extras: what
+// the Italian dictionary says of `word`, or, the first time only, that it is
+// not installed; empty when there is nothing to say.
+std::string italian_verdict_line(ItalianDictionary& italian, std::string_view word);
+
+// The line that opens a strict game when only the game's Dictionary counts
+// (no Italian dictionary); nullopt when the Italian dictionary is there.
+std::optional<std::string> strict_without_italian_line(const ItalianDictionary* italian);
 
 // The word checks that come before the Dictionary step, in their order: lower
 // case, length, letters left, already played.  Gives the first failure's

@@ -34,6 +34,9 @@ constexpr std::string_view kAlreadyPlayed =
     "\n ERRORE! QUESTA PAROLA E' GIA' STATA USATA IN PRECEDENZA, INSERISCINE UN'ALTRA.";
 
 constexpr std::string_view kKnownWord = "\n BENE, CONOSCO LA PAROLA: ";
+constexpr std::string_view kUnknownWord =
+    " -->Verifica che sia nel vocabolario d'italiano e segua le regole del gioco.\a";
+constexpr std::string_view kConfirm = " LA CONFERMI? (S/N) ";
 
 constexpr int kFirstCalibrationLevel = 4;
 constexpr int kLastCalibrationLevel = 7;
@@ -111,6 +114,22 @@ PlayerTurnResult commit(Console& console, GameState& game, Board& board, std::st
   return PlayerTurnResult::Committed;
 }
 
+// A word that the game's Dictionary does not know, under strict rules:
+// played when the Italian dictionary knows it, else refused.
+bool accept_strictly(Console& console, std::string_view word, std::string_view shown,
+                     ItalianDictionary* italian) {
+  const WordVerdict verdict = italian != nullptr ? italian->look_up(word) : WordVerdict{};
+  if (verdict.verdict == Verdict::Known) {
+    console.write("\n BENE, IL DIZIONARIO ITALIANO CONOSCE LA PAROLA: ");
+    console.write(shown);
+    console.write(" (" + verdict.form + ")");
+    return true;
+  }
+  reject(console, "\n ERRORE! NESSUN DIZIONARIO CONOSCE LA PAROLA " + std::string(shown) +
+                      ": IN MODALITÀ RIGOROSA NON SI PUÒ GIOCARE, RIPETI!");
+  return false;
+}
+
 // Keeps the game's best word for the player's record; no rule reads it.
 void note_best_word(GameState& game, std::string_view word) {
   if (game.best_word.empty() || game.player.move_points > game.best_word_points) {
@@ -120,29 +139,36 @@ void note_best_word(GameState& game, std::string_view word) {
 }
 
 // The Dictionary step: a known word is announced; an unknown one is played
-// only when the player confirms it with exactly "S" or "s".
-bool accept_word(Console& console, std::string_view word) {
+// only when the player confirms it with exactly "S" or "s".  Under strict
+// rules the Italian dictionary decides instead of the player.  Gives false
+// when the word is dropped (after a refusal's pause, or an answer other
+// than "S" or "s").
+bool accept_word(Console& console, std::string_view word, const WordRules& rules) {
   const std::string shown = as_repeated(word, console.typed_text());
   if (dictionary_find(word)) {
     console.write(kKnownWord);
     console.write(shown);
     return true;
   }
+  if (rules.strict) return accept_strictly(console, word, shown, rules.italian);
   console.write(" ATTENZIONE! Non conosco la parola: ");
   console.write(shown);
-  console.write(
-      " -->Verifica che sia nel vocabolario d'italiano e segua le regole del gioco.\a"
-      " LA CONFERMI? (S/N) ");
+  console.write(kUnknownWord);
+  if (rules.italian != nullptr && console.shows_extras()) {
+    console.write(italian_verdict_line(*rules.italian, word));
+  }
+  console.write(kConfirm);
   const std::string answer = console.read_line();
   return answer == "S" || answer == "s";
 }
 
 PlayerTurnResult play_word(Console& console, GameState& game, Board& board,
-                           LetterInventory& inventory, std::string_view word) {
+                           LetterInventory& inventory, std::string_view word,
+                           const WordRules& rules) {
   if (const auto failure = word_check_failure(game, word, console.typed_text().encoding)) {
     return reject(console, *failure);
   }
-  if (!accept_word(console, word)) return PlayerTurnResult::Repeat;
+  if (!accept_word(console, word, rules)) return PlayerTurnResult::Repeat;
   const std::optional<AcceptedPositions> accepted =
       read_positions(console, word, board, game.level);
   if (!accepted) {
@@ -161,7 +187,8 @@ PlayerTurnResult play_word(Console& console, GameState& game, Board& board,
 // points first; a pass right after the computer's pass ends the game even
 // after five passes; after five passes any move ends it.
 PlayerTurnResult play_move(Console& console, GameState& game, Board& board,
-                           LetterInventory& inventory, std::string_view line) {
+                           LetterInventory& inventory, std::string_view line,
+                           const WordRules& rules) {
   const bool pass = line == kPass;
   if (pass) {
     game.player.move_points = 0;
@@ -179,7 +206,7 @@ PlayerTurnResult play_move(Console& console, GameState& game, Board& board,
     ++game.pass_count;
     return commit(console, game, board, line);
   }
-  return play_word(console, game, board, inventory, line);
+  return play_word(console, game, board, inventory, line, rules);
 }
 
 }  // namespace
@@ -202,7 +229,7 @@ std::optional<std::string> word_check_failure(const GameState& game, std::string
 }
 
 PlayerTurnResult player_turn(Console& console, GameState& game, Board& board,
-                             LetterInventory& inventory) {
+                             LetterInventory& inventory, const WordRules& rules) {
   console.write(kPrompt);
   const std::string line = console.read_line();
   if (line == "u") {
@@ -220,7 +247,28 @@ PlayerTurnResult player_turn(Console& console, GameState& game, Board& board,
     show_help_pages(console);
     return PlayerTurnResult::Repeat;
   }
-  return play_move(console, game, board, inventory, line);
+  return play_move(console, game, board, inventory, line, rules);
+}
+
+std::string italian_verdict_line(ItalianDictionary& italian, std::string_view word) {
+  const WordVerdict verdict = italian.look_up(word);
+  switch (verdict.verdict) {
+    case Verdict::Known:
+      return "\n Il dizionario italiano conosce la parola: " + verdict.form + ".";
+    case Verdict::Unknown:
+      return "\n Neppure il dizionario italiano conosce la parola.";
+    case Verdict::Missing:
+      if (!italian.tell_missing()) return {};
+      return "\n Il dizionario italiano non è installato: lo porta il pacchetto " +
+             std::string(kItalianDictionaryPackage) + ".";
+  }
+  return {};
+}
+
+std::optional<std::string> strict_without_italian_line(const ItalianDictionary* italian) {
+  if (italian != nullptr && italian->installed()) return std::nullopt;
+  return "Modalità rigorosa senza il dizionario italiano (pacchetto " +
+         std::string(kItalianDictionaryPackage) + "): vale solo il dizionario del gioco.";
 }
 
 }  // namespace spiraletto

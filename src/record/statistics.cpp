@@ -117,6 +117,7 @@ void print_table(std::ostream& out, const Statistics& stats, void (*heading)(std
     if (stats.level(level).games > 0) row(out, level_info(level).name, stats.level(level));
   }
   row(out, "TOTALE", stats.all);
+  if (stats.strict.games > 0) row(out, "RIGOROSE", stats.strict);
 }
 
 }  // namespace
@@ -136,6 +137,7 @@ void StatisticsBuilder::add_line(std::string_view line) {
 void StatisticsBuilder::add(const GameRecord& record) {
   add_to(stats_.levels.at(static_cast<std::size_t>(record.level - 1)), record);
   add_to(stats_.all, record);
+  if (record.strict) add_to(stats_.strict, record);
 }
 
 void print_statistics(std::ostream& out, const Statistics& stats, std::string_view path) {
@@ -156,6 +158,10 @@ void print_statistics(std::ostream& out, const Statistics& stats, std::string_vi
          "SERIE: vittorie di fila nell'ordine in cui le partite sono state giocate, la\n"
          "serie attuale (ATT.) e la più lunga (MAX); una partita persa, pari o\n"
          "abbandonata interrompe la serie.\n";
+  if (stats.strict.games > 0) {
+    out << "RIGOROSE: le partite giocate solo su parole conosciute (--rigoroso), già\n"
+           "contate nel TOTALE.\n";
+  }
 }
 
 std::optional<std::string> run_statistics(const RecordPlace& place, std::ostream& out) {

@@ -45,6 +45,7 @@ struct Summary {
 struct Statistics {
   std::array<Summary, kLevelCount> levels;  // level 1 at index 0
   Summary all;
+  Summary strict;   // the games played on known words only, of all levels
   int skipped = 0;  // lines that could not be read
 
   const Summary& level(int number) const { return levels.at(static_cast<std::size_t>(number - 1)); }
@@ -68,7 +69,8 @@ class StatisticsBuilder {
 
 // The statistics as text that fits 80 columns: the games per level (with a
 // bar for the win percentage), then the scores and streaks per level, each
-// table closed by the totals over all levels, then a legend.  Only levels
+// table closed by the totals over all levels (and, when there are any, by
+// the strict games over all levels), then a legend.  Only levels
 // with games get a row.  `path` is the record's file, named in the heading.
 void print_statistics(std::ostream& out, const Statistics& stats, std::string_view path);
 

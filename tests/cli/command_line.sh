@@ -28,6 +28,10 @@ cases=(
   "0|spiraletto $version||--seed=7|-V"
   "0|spiraletto $version||-s7|-V"
   "0|spiraletto $version||-s|0007|--version"
+  "0|spiraletto $version||-r|--rigoroso|-V"
+  "0|spiraletto $version||-rs7|-V"
+  "0|Nessuna partita registrata finora.||-S|--rig"
+  "2||spiraletto: l'opzione --rigoroso non accetta argomenti|--rigoroso=1"
   "2||spiraletto: opzione non riconosciuta: '--bogus'|--bogus"
   "2||spiraletto: opzione non riconosciuta: '-x'|-x"
   "2||spiraletto: argomento non previsto: '--version'|--|--version"
@@ -76,7 +80,7 @@ done
 
 # --help: every option listed, no line over 79 columns.
 "$bin" --help >"$work/help"
-for option in --seed --statistiche --help --version; do
+for option in --seed --rigoroso --statistiche --help --version; do
   grep -q -- "^  -., $option" "$work/help" || fail "--help does not list $option"
 done
 awk 'length > 79 { exit 1 }' "$work/help" || fail "--help has a line over 79 columns"

@@ -33,7 +33,7 @@ resize() {
 }
 notice_for() {
   wait_for "Dimensioni della finestra:  $1 colonne x $2 righe"
-  shows "Dimensioni necessarie:      151 colonne x 43 righe" || fail "no size needed"
+  shows "Dimensioni necessarie:      151 colonne x 44 righe" || fail "no size needed"
   shows "TURNO DI GIOCO" && fail "the game screen is drawn under the notice"
 }
 board_shown() { game_screen_shown && ! shows "TROPPO PICCOLA"; }

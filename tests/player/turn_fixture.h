@@ -52,11 +52,13 @@ class TurnFixture {
   }
 
   void answer(std::string line) { console_.answer(std::move(line)); }
+  // How the turns judge words that the game's Dictionary does not know.
+  void set_rules(WordRules rules) { rules_ = rules; }
 
   // One player's turn on the answers given; the transcript is what it wrote.
   PlayerTurnResult turn() {
     const std::size_t start = console_.transcript().size();
-    const PlayerTurnResult result = player_turn(console_, game_, board_, inventory_);
+    const PlayerTurnResult result = player_turn(console_, game_, board_, inventory_, rules_);
     written_ = console_.transcript().substr(start);
     return result;
   }
@@ -80,6 +82,7 @@ class TurnFixture {
   Board board_;
   LetterInventory inventory_;
   ScriptedConsole console_;
+  WordRules rules_;
   std::string written_;
 };
 

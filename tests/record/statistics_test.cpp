@@ -128,6 +128,37 @@ TEST(Statistics, PrintedForEightyColumns) {
   }
 }
 
+TEST(Statistics, StrictGamesAreToldApartInARowOfTheirOwn) {
+  GameRecord strict_win = game(100, 1, Outcome::Won, 200, "GATTINI", 95);
+  strict_win.strict = true;
+  GameRecord strict_loss = game(200, 5, Outcome::Lost, 120);
+  strict_loss.strict = true;
+  std::vector<std::string> lines;
+  for (const GameRecord& g :
+       {game(50, 1, Outcome::Won, 300, "CASA", 75), strict_win, strict_loss}) {
+    lines.push_back(format_record(g));
+    lines.back().pop_back();
+  }
+  const Statistics stats = statistics_of(lines);
+  EXPECT_EQ((std::vector<int>{stats.strict.games, stats.strict.won, stats.strict.lost}),
+            (std::vector<int>{2, 1, 1}));
+  EXPECT_EQ(stats.strict.best_word, "GATTINI");
+  EXPECT_EQ(stats.all.games, 3);
+
+  std::ostringstream out;
+  print_statistics(out, stats, "partite");
+  const std::string text = out.str();
+  for (const std::string_view row :
+       {"\nTOTALE              3        2        1        0        0      67% [#######   ]\n"
+        "RIGOROSE            2        1        1        0        0      50% [#####     ]\n",
+        "\nTOTALE            300      207  GATTINI (95)               0          2\n"
+        "RIGOROSE          200      160  GATTINI (95)               0          1\n",
+        "\nRIGOROSE: le partite giocate solo su parole conosciute (--rigoroso), già\n"
+        "contate nel TOTALE.\n"}) {
+    EXPECT_NE(text.find(row), std::string::npos) << row << "\nin:\n" << text;
+  }
+}
+
 TEST(Statistics, NoGamesYet) {
   std::ostringstream out;
   print_statistics(out, statistics_of({"", "rotta"}), "/x/spiraletto/partite");

@@ -1,0 +1,125 @@
+// Whole games on known words only (--rigoroso): the Italian dictionary
+// decides instead of the question, and the record says the game was strict.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "flow/flow.h"
+#include "flow/game_fixture.h"
+#include "game/tables.h"
+#include "words/italian_dictionary.h"
+
+namespace spiraletto {
+namespace {
+
+using testing::GameConsole;
+using testing::kSeed;
+using testing::ScreenView;
+using testing::StarvedRandom;
+
+// The Positions that spell `word` from the letters in view, or empty.
+std::string positions_of(const ScreenView& view, std::string_view word) {
+  std::vector<bool> used(view.letters.size());
+  std::string positions;
+  for (const char letter : word) {
+    std::size_t i = 0;
+    while (i < view.letters.size() && (used[i] || view.letters[i].first != letter)) ++i;
+    if (i == view.letters.size()) return {};
+    used[i] = true;
+    positions += (positions.empty() ? "" : " ") + std::to_string(view.letters[i].second);
+  }
+  return positions;
+}
+
+// Words that the game's Dictionary lacks and Italian has: plurals,
+// diminutives, conjugations.
+constexpr std::string_view kItalianOnly[] = {"GATTINI",   "CASETTE", "ALBERELLO", "MANGIAVAMO",
+                                             "PAGLIACCI", "TORTINE", "RENDESSE",  "TENESTE",
+                                             "SERATINE",  "NOTINE",  "RETINE",    "ORATE"};
+
+struct StrictRun {
+  GameConsole console;
+  std::vector<GameRecord> kept;
+  std::string played;  // the Italian word played
+
+  void run() {
+    StarvedRandom rng;
+    const RecordSink sink = [this](const GameRecord& record) -> std::optional<std::string> {
+      kept.push_back(record);
+      return std::nullopt;
+    };
+    EXPECT_EQ(run_program(
+                  console, rng, [] { return kSeed; }, sink, nullptr, PlayOptions{true}),
+              0);
+  }
+
+  // ZQXWV (refused: a key for its pause), then the first Italian-only word
+  // that the Board spells, then a pass: the starved computer passed too, so
+  // the game is over; no new game.
+  void script() {
+    console.start(5);
+    console.answers({"ZQXWV", "key"});
+    console.answer([this](std::string_view screen) -> std::vector<std::string> {
+      const ScreenView view = testing::read_screen(screen);
+      for (const std::string_view word : kItalianOnly) {
+        if (dictionary_find(word)) continue;
+        const std::string positions = positions_of(view, word);
+        if (positions.empty()) continue;
+        played = word;
+        return {std::string(word), positions};
+      }
+      return {"passo"};
+    });
+    console.answers({"passo", "N"});
+  }
+};
+
+constexpr std::string_view kRefused =
+    "\n ERRORE! NESSUN DIZIONARIO CONOSCE LA PAROLA ZQXWV: IN MODALITÀ RIGOROSA NON SI PUÒ "
+    "GIOCARE, RIPETI!\n Premi un tasto per continuare...\n";
+
+TEST(StrictGame, RefusesNonsensePlaysItalianWordsAndIsRecordedStrict) {
+  const std::optional<DictionaryFiles> files =
+      find_dictionary(dictionary_folders(std::getenv("DICPATH")));
+  ItalianDictionary italian(files);
+  if (!italian.installed()) {
+    GTEST_SKIP() << "no Hunspell it_IT dictionary (apt-get install hunspell-it), or a build "
+                    "without libhunspell";
+  }
+  const UseItalianDictionary use(italian);
+  StrictRun run;
+  run.script();
+  run.run();
+  ASSERT_FALSE(run.played.empty()) << "the Board spells none of the Italian-only words";
+  const std::string& out = run.console.transcript();
+  EXPECT_NE(out.find(kRefused), std::string::npos);
+  EXPECT_EQ(out.find("LA CONFERMI? (S/N)"), std::string::npos);  // the word's question
+  EXPECT_NE(out.find("\n BENE, IL DIZIONARIO ITALIANO CONOSCE LA PAROLA: " + run.played + " ("),
+            std::string::npos);
+  EXPECT_TRUE(run.console.notices().empty());
+  ASSERT_EQ(run.kept.size(), 1u);
+  EXPECT_TRUE(run.kept[0].strict);
+  EXPECT_EQ(run.kept[0].best_word, run.played);
+  EXPECT_EQ(run.console.answers_left(), 0u);
+}
+
+TEST(StrictGame, WithoutTheItalianDictionarySaysSoWhenTheGameBegins) {
+  ItalianDictionary none(std::nullopt);
+  const UseItalianDictionary use(none);
+  StrictRun run;
+  run.console.start(5);
+  run.console.answers({"ZQXWV", "key", "passo", "N"});
+  run.run();
+  EXPECT_NE(run.console.transcript().find(kRefused), std::string::npos);
+  EXPECT_EQ(run.console.notices(),
+            std::vector<std::string>{"Modalità rigorosa senza il dizionario italiano (pacchetto "
+                                     "hunspell-it): vale solo il dizionario del gioco."});
+  ASSERT_EQ(run.kept.size(), 1u);
+  EXPECT_TRUE(run.kept[0].strict);
+}
+
+}  // namespace
+}  // namespace spiraletto
