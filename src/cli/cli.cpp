@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "record/statistics.h"
+#include "today/today.h"
 
 namespace spiraletto {
 
@@ -20,6 +21,7 @@ struct KnownOption {
   bool takes_value;
   Action action;  // Play for options that only set a value
   std::string_view usage;
+  bool PlayOptions::*play_flag = nullptr;  // the way of play that the option turns on
 };
 
 // One table drives the parser and the usage text alike.
@@ -27,6 +29,10 @@ constexpr std::array kOptions{
     KnownOption{"seed", 's', true, Action::Play,
                 "  -s, --seed N        genera il primo tabellone dal seme N (da 0 a 4294967295),\n"
                 "                      per poterlo rigiocare"},
+    KnownOption{"oggi", 'o', false, Action::Play,
+                "  -o, --oggi          gioca il tabellone del giorno: lo stesso per tutti in\n"
+                "                      quella data, al livello del giorno della settimana",
+                &PlayOptions::today},
     KnownOption{"statistiche", 'S', false, Action::Statistics,
                 "  -S, --statistiche   mostra le statistiche delle partite registrate ed esce"},
     KnownOption{"help", 'h', false, Action::Help,
@@ -87,6 +93,7 @@ bool apply(const KnownOption& known, bool as_long, std::optional<std::string_vie
       return false;
     }
     options.action = known.action;
+    if (known.play_flag != nullptr) options.play.*known.play_flag = true;
     return true;
   }
   if (!value) {
@@ -155,6 +162,9 @@ Options parse_command_line(std::span<const std::string_view> args) {
       if (acts_now(options.action)) return options;
     }
   }
+  if (options.play.today && options.seed) {
+    return misuse("--oggi e --seed non vanno insieme: il seme del tabellone del giorno è la data");
+  }
   return options;
 }
 
@@ -173,6 +183,20 @@ std::vector<std::string_view> arguments_of(int argc, const char* const* argv) {
   return {argv + 1, argv + argc};
 }
 
+std::optional<std::string> day_unavailable(const Options& options, std::int64_t now) {
+  if (!options.play.today || local_day(now)) return std::nullopt;
+  return "l'orologio del sistema segna una data fuori dagli anni 2000-9999: non c'è un "
+         "tabellone del giorno";
+}
+
+PlayOptions play_options(const Options& options, const RecordPlace& record) {
+  PlayOptions play = options.play;
+  if (play.today && record.enabled && record.path) {
+    play.day_games = [path = *record.path](std::uint32_t day) { return find_day_game(path, day); };
+  }
+  return play;
+}
+
 int run_command(const Options& options, const RecordPlace& record, std::ostream& out,
                 std::ostream& err) {
   switch (options.action) {
@@ -186,6 +210,10 @@ int run_command(const Options& options, const RecordPlace& record, std::ostream&
           << "Ogni partita conclusa, e ogni partita abbandonata dopo la prima mossa, si\n"
           << "aggiunge al registro $XDG_STATE_HOME/spiraletto/partite (di norma\n"
           << "~/.local/state/spiraletto/partite); SPIRALETTO_REGISTRO=0 lo disattiva.\n"
+          << "Con --oggi il seme del tabellone è la data locale AAAAMMGG: --seed AAAAMMGG\n"
+          << "al livello del giorno (2 FACILE il lunedì, uno in più ogni giorno, fino a\n"
+          << "8 IPER-ARDUO la domenica) ridà lo stesso tabellone. Conta solo la prima\n"
+          << "partita del giorno; le altre sono di allenamento.\n"
           << "Guida completa: man 6 " << kProgramName << '\n';
       break;
     case Action::Version:
