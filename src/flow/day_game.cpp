@@ -28,9 +28,9 @@ void show_day_line(Console& console, const ColourOption& colours, DayNumber day,
   console.clear_screen();
   console.set_chosen_colours(colours.code);
   console.write(day_heading(day));
-  console.write(practice
-                    ? "\n\n Partita di allenamento: il risultato del giorno resta quello già giocato."
-                    : "\n\n Una sola partita del giorno, con le sole parole conosciute.");
+  console.write(
+      practice ? "\n\n Partita di allenamento: il risultato del giorno resta quello già giocato."
+               : "\n\n Una sola partita del giorno, con le sole parole conosciute.");
   console.write("\n\n ");
   console.pause();
 }

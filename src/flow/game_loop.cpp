@@ -115,8 +115,8 @@ std::string result_line(const GameState& game) {
 // The result, the record kept under it, then the question to play again.
 // Gives true for exactly "S" or "s"; any other answer writes "\n" and the
 // program ends.
-bool finish_game(Console& console, const GameState& game,
-                 const std::function<void()>& after_result, std::string_view share) {
+bool finish_game(Console& console, const GameState& game, const std::function<void()>& after_result,
+                 std::string_view share) {
   if (game.player.total == game.computer.total) {
     console.write("\n\n GIOCATORE E COMPUTER HANNO PAREGGIATO!");
   } else if (game.player.total > game.computer.total) {
@@ -160,9 +160,9 @@ GameEnd play_game(Console& console, Random& rng, Game& game) {
       case PlayerTurnResult::Committed:
         console.flush();  // the thinking message stands while the computer plays
         computer_turn(game.state, game.board, game.inventory, rng);
-        game.turn_marks += turn_mark(game.state.player.last_move == kPass,
-                                     game.state.player.total - player_before,
-                                     game.state.computer.total - computer_before);
+        game.turn_marks +=
+            turn_mark(game.state.player.last_move == kPass, game.state.player.total - player_before,
+                      game.state.computer.total - computer_before);
         continue;
     }
   }
@@ -184,9 +184,9 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
   try {
     for (;;) {
       if (keeper) keeper->dealing();
-      std::optional<Game> game =
-          play.today ? start_day_game(console, rng, seed_source, play, played_today)
-                     : start_game(console, rng, seed_source, play);
+      std::optional<Game> game = play.today
+                                     ? start_day_game(console, rng, seed_source, play, played_today)
+                                     : start_game(console, rng, seed_source, play);
       if (!game) return 0;
       if (keeper) keeper->began(*game);
       switch (play_game(console, rng, *game)) {

@@ -12,8 +12,8 @@ constexpr DayNumber kFirstDay = 20000101;
 constexpr DayNumber kLastDay = 99991231;
 constexpr int kMondayLevel = 2;  // FACILE; Sunday is IPER-ARDUO, level 8
 
-constexpr std::array<std::string_view, 7> kWeekdays = {
-    "lunedì", "martedì", "mercoledì", "giovedì", "venerdì", "sabato", "domenica"};
+constexpr std::array<std::string_view, 7> kWeekdays = {"lunedì",  "martedì", "mercoledì", "giovedì",
+                                                       "venerdì", "sabato",  "domenica"};
 constexpr std::array<std::string_view, 12> kMonths = {
     "gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
     "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};

@@ -52,8 +52,7 @@ void print_day_streaks(std::ostream& out, const DayStreaks& s) {
       << "Giorni giocati: " << s.days_played << ", vinti: " << s.days_won << '\n'
       << "Giorni di fila giocati: " << s.current_played << " ora, " << s.longest_played
       << " al massimo\n"
-      << "Giorni di fila vinti:   " << s.current_won << " ora, " << s.longest_won
-      << " al massimo\n"
+      << "Giorni di fila vinti:   " << s.current_won << " ora, " << s.longest_won << " al massimo\n"
       << "Un giorno senza la partita del giorno interrompe i giorni di fila; le partite\n"
          "di allenamento sullo stesso tabellone non contano.\n";
 }

@@ -61,7 +61,8 @@ int run_today(GameConsole& console, Random& rng, Record& record, std::vector<std
     return times[std::min(next++, times.size() - 1)];
   };
   play.day_games = record.lookup;
-  return run_program(console, rng, [] { return 1U; }, record.sink, nullptr, play);
+  return run_program(
+      console, rng, [] { return 1U; }, record.sink, nullptr, play);
 }
 
 // What the game shows from its first screen on.
@@ -99,10 +100,10 @@ TEST(TodayGame, DealsTheBoardOfSeedYyyymmddAtTheWeekdaysLevel) {
     EXPECT_EQ(run_today(today, today_rng, record, {local_time(day, 12, 0, 0)}), 0);
 
     EXPECT_EQ(today.answers_left(), 0U);
-    EXPECT_NE(today.transcript().find("IL TABELLONE DEL GIORNO: " + day_words(day) + ", livello " +
-                                      std::to_string(level) + "> " +
-                                      std::string(level_info(level).name)),
-              std::string::npos);
+    EXPECT_NE(
+        today.transcript().find("IL TABELLONE DEL GIORNO: " + day_words(day) + ", livello " +
+                                std::to_string(level) + "> " + std::string(level_info(level).name)),
+        std::string::npos);
     EXPECT_EQ(game_part(today.transcript()), game_part(seeded.transcript()));
     EXPECT_EQ(today.count("COMBACIA OGNI LETTERA"), 2);
     ASSERT_EQ(record.kept.size(), 1U);
@@ -211,7 +212,9 @@ TEST(TodayGame, PlayedOnceInARunEvenWithoutARecord) {
   PlayOptions play;
   play.today = true;
   play.clock = [] { return local_time(20261217, 9, 0, 0); };
-  EXPECT_EQ(run_program(console, rng, [] { return 1U; }, {}, nullptr, play), 0);
+  EXPECT_EQ(run_program(
+                console, rng, [] { return 1U; }, {}, nullptr, play),
+            0);
   EXPECT_EQ(console.count("IL TABELLONE DEL GIORNO"), 2);
   EXPECT_EQ(console.count("Pari 0 a 0 in 1 turno\n⬜\nspiraletto --oggi"), 2);
   EXPECT_EQ(console.answers_left(), 0U);
@@ -260,7 +263,9 @@ TEST(TodayGame, AClockOutOfItsYearsPlaysAnOrdinaryGameWithANotice) {
   PlayOptions play;
   play.today = true;
   play.clock = [] { return std::int64_t{0}; };  // 1970
-  EXPECT_EQ(run_program(console, rng, [] { return testing::kSeed; }, {}, nullptr, play), 0);
+  EXPECT_EQ(run_program(
+                console, rng, [] { return testing::kSeed; }, {}, nullptr, play),
+            0);
   EXPECT_EQ(console.transcript().find("TABELLONE DEL GIORNO"), std::string::npos);
   ASSERT_EQ(console.notices().size(), 1U);
   EXPECT_NE(console.notices()[0].find("fuori dagli anni 2000-9999"), std::string::npos);

@@ -37,8 +37,7 @@ TEST(RecordLine, ADaysGameKeepsItsDictionariesAndTurnMarks) {
   r.strict = true;
   r.day = 20261226;
   r.turn_marks = "><=P";
-  EXPECT_EQ(format_record(r).substr(format_record(r).rfind("\t1\t")),
-            "\t1\t-\t20261226\tG><=P\n");
+  EXPECT_EQ(format_record(r).substr(format_record(r).rfind("\t1\t")), "\t1\t-\t20261226\tG><=P\n");
   r.italian_dictionary = true;
   r.review_percent = 64;
   const std::string line = format_record(r);

@@ -80,18 +80,18 @@ TEST(LocalDay, IsTheDateAtThePlayersMidnight) {
     std::optional<DayNumber> day;
   };
   const std::vector<Row> rows = {
-      {"UTC0", 1797809400, 20261220},          // 2026-12-20T23:30:00Z
-      {"CET-1", 1797809400, 20261221},         // 00:30 in Rome
-      {"EST5", 1797809400, 20261220},          // 18:30 in New York
-      {"UTC0", 946684799, std::nullopt},       // 1999-12-31T23:59:59Z
-      {"UTC0", 946684800, 20000101},           // the first second of 2000
-      {"CET-1", 946684799, 20000101},          // already 2000 in Rome
-      {"UTC0", 253402300799, 99991231},        // the last second of 9999
-      {"UTC0", 253402300800, std::nullopt},    // 10000-01-01
-      {"EST5", 253402300799, 99991231},        // still 9999 in New York
-      {"CET-1", 253402300799, std::nullopt},   // 10000 in Rome
-      {"UTC0", -1, std::nullopt},              // the clock cannot tell
-      {"UTC0", 0, std::nullopt},               // a clock reset to 1970
+      {"UTC0", 1797809400, 20261220},         // 2026-12-20T23:30:00Z
+      {"CET-1", 1797809400, 20261221},        // 00:30 in Rome
+      {"EST5", 1797809400, 20261220},         // 18:30 in New York
+      {"UTC0", 946684799, std::nullopt},      // 1999-12-31T23:59:59Z
+      {"UTC0", 946684800, 20000101},          // the first second of 2000
+      {"CET-1", 946684799, 20000101},         // already 2000 in Rome
+      {"UTC0", 253402300799, 99991231},       // the last second of 9999
+      {"UTC0", 253402300800, std::nullopt},   // 10000-01-01
+      {"EST5", 253402300799, 99991231},       // still 9999 in New York
+      {"CET-1", 253402300799, std::nullopt},  // 10000 in Rome
+      {"UTC0", -1, std::nullopt},             // the clock cannot tell
+      {"UTC0", 0, std::nullopt},              // a clock reset to 1970
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.zone) + " " + std::to_string(row.time));
