@@ -43,7 +43,8 @@ std::optional<DayNumber> local_day(std::int64_t time) {
   if (localtime_r(&clock, &local) == nullptr) return std::nullopt;
   const long long year = 1900LL + local.tm_year;
   if (year < 2000 || year > 9999) return std::nullopt;
-  return static_cast<DayNumber>(year * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday);
+  return static_cast<DayNumber>(year) * 10000 + static_cast<DayNumber>(local.tm_mon + 1) * 100 +
+         static_cast<DayNumber>(local.tm_mday);
 }
 
 DayNumber next_day(DayNumber day) {
