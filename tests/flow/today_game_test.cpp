@@ -4,9 +4,10 @@
 
 #include <ctime>
 #include <optional>
-#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flow/flow.h"
@@ -114,20 +115,32 @@ TEST(TodayGame, DealsTheBoardOfSeedYyyymmddAtTheWeekdaysLevel) {
   }
 }
 
-// The words of the game's word lists, as the last screen shows them.
+// The words of the game's word lists, as the screens show them.
 std::set<std::string> words_played(const std::string& transcript) {
   std::set<std::string> words;
-  const std::regex list(R"( PAROLE DEL (?:GIOCATORE|COMPUTER): ([^\n]*))");
-  for (auto it = std::sregex_iterator(transcript.begin(), transcript.end(), list);
-       it != std::sregex_iterator(); ++it) {
-    const std::string entries = (*it)[1];
-    const std::regex word(R"([A-Za-z]{2,})");
-    for (auto w = std::sregex_iterator(entries.begin(), entries.end(), word);
-         w != std::sregex_iterator(); ++w) {
-      words.insert(w->str());
+  for (const std::string list : {"\n PAROLE DEL GIOCATORE: ", "\n PAROLE DEL COMPUTER: "}) {
+    for (std::size_t at = transcript.find(list); at != std::string::npos;
+         at = transcript.find(list, at + 1)) {
+      std::istringstream entries(
+          transcript.substr(at + list.size(), transcript.find('\n', at + 1) - at - list.size()));
+      for (std::string word; entries >> word;) words.insert(word);
     }
   }
   return words;
+}
+
+// The runs of digits in `text`.
+std::vector<std::string> numbers_in(const std::string& text) {
+  std::vector<std::string> numbers;
+  std::string digits;
+  for (const char c : text + " ") {
+    if (c >= '0' && c <= '9') {
+      digits += c;
+    } else if (!digits.empty()) {
+      numbers.push_back(std::exchange(digits, {}));
+    }
+  }
+  return numbers;
 }
 
 TEST(TodayGame, OncePlayedShowsItsShareTextAndPracticeLeavesTheDayAsItWas) {
@@ -167,10 +180,8 @@ TEST(TodayGame, OncePlayedShowsItsShareTextAndPracticeLeavesTheDayAsItWas) {
                                          std::to_string(day_game.player_total),
                                          std::to_string(day_game.computer_total),
                                          std::to_string(day_game.turns)};
-  const std::regex number(R"(\d+)");
-  for (auto it = std::sregex_iterator(share.begin(), share.end(), number);
-       it != std::sregex_iterator(); ++it) {
-    EXPECT_TRUE(allowed.contains(it->str())) << it->str();
+  for (const std::string& number : numbers_in(share)) {
+    EXPECT_TRUE(allowed.contains(number)) << number;
   }
 
   // Started again that day: the result, and practice on the same Board.
