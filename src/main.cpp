@@ -1,3 +1,4 @@
+#include <ctime>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
   if (options.action != spiraletto::Action::Play) {
     return spiraletto::run_command(options, record, std::cout, std::cerr);
   }
+  if (const auto why = spiraletto::day_unavailable(options, std::time(nullptr))) {
+    std::cerr << spiraletto::kProgramName << ": " << *why << '\n';
+    return 1;
+  }
   auto console = spiraletto::open_terminal_console();
   spiraletto::GlibcRandom rng;
   const spiraletto::RecordSink sink = spiraletto::file_record_sink(record);
@@ -25,5 +30,5 @@ int main(int argc, char** argv) {
       spiraletto::open_recovery(record, *console, std::string(spiraletto::program_version()));
   return spiraletto::run_program(recovery ? recovery->console() : *console, rng,
                                  spiraletto::seed_source(options.seed), sink, recovery.get(),
-                                 options.play);
+                                 spiraletto::play_options(options, record));
 }

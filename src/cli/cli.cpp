@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "record/statistics.h"
+#include "today/today.h"
 
 namespace spiraletto {
 
@@ -20,6 +21,7 @@ struct KnownOption {
   bool takes_value;
   Action action;  // Play for options that only set a value
   std::string_view usage;
+  bool PlayOptions::*play_flag = nullptr;  // the way of play that the option turns on
 };
 
 // One table drives the parser and the usage text alike.
@@ -30,7 +32,12 @@ constexpr std::array kOptions{
     KnownOption{"rigoroso", 'r', false, Action::Play,
                 "  -r, --rigoroso      solo parole conosciute: una parola che né il gioco\n"
                 "                      né il dizionario italiano (hunspell-it) conoscono\n"
-                "                      è rifiutata, senza la domanda LA CONFERMI?"},
+                "                      è rifiutata, senza la domanda LA CONFERMI?",
+                &PlayOptions::strict},
+    KnownOption{"oggi", 'o', false, Action::Play,
+                "  -o, --oggi          gioca il tabellone del giorno: lo stesso per tutti in\n"
+                "                      quella data, al livello del giorno della settimana",
+                &PlayOptions::today},
     KnownOption{"statistiche", 'S', false, Action::Statistics,
                 "  -S, --statistiche   mostra le statistiche delle partite registrate ed esce"},
     KnownOption{"help", 'h', false, Action::Help,
@@ -38,13 +45,6 @@ constexpr std::array kOptions{
     KnownOption{"version", 'V', false, Action::Version,
                 "  -V, --version       mostra la versione ed esce"},
 };
-
-// The options that only say how the games are played: each sets its flag.
-struct PlayFlag {
-  std::string_view long_name;
-  bool PlayOptions::*flag;
-};
-constexpr std::array kPlayFlags{PlayFlag{"rigoroso", &PlayOptions::strict}};
 
 Options misuse(std::string error) {
   Options options;
@@ -97,10 +97,10 @@ bool apply(const KnownOption& known, bool as_long, std::optional<std::string_vie
       options = misuse("l'opzione " + display_name(known, as_long) + " non accetta argomenti");
       return false;
     }
+    // An option that only sets a way of play leaves the action as it was:
+    // "-S -r" still shows the statistics.
     if (known.action != Action::Play) options.action = known.action;
-    for (const PlayFlag& play : kPlayFlags) {
-      if (play.long_name == known.long_name) options.play.*play.flag = true;
-    }
+    if (known.play_flag != nullptr) options.play.*known.play_flag = true;
     return true;
   }
   if (!value) {
@@ -169,6 +169,9 @@ Options parse_command_line(std::span<const std::string_view> args) {
       if (acts_now(options.action)) return options;
     }
   }
+  if (options.play.today && options.seed) {
+    return misuse("--oggi e --seed non vanno insieme: il seme del tabellone del giorno è la data");
+  }
   return options;
 }
 
@@ -187,6 +190,20 @@ std::vector<std::string_view> arguments_of(int argc, const char* const* argv) {
   return {argv + 1, argv + argc};
 }
 
+std::optional<std::string> day_unavailable(const Options& options, std::int64_t now) {
+  if (!options.play.today || local_day(now)) return std::nullopt;
+  return "l'orologio del sistema segna una data fuori dagli anni 2000-9999: non c'è un "
+         "tabellone del giorno";
+}
+
+PlayOptions play_options(const Options& options, const RecordPlace& record) {
+  PlayOptions play = options.play;
+  if (play.today && record.enabled && record.path) {
+    play.day_games = [path = *record.path](std::uint32_t day) { return find_day_game(path, day); };
+  }
+  return play;
+}
+
 int run_command(const Options& options, const RecordPlace& record, std::ostream& out,
                 std::ostream& err) {
   switch (options.action) {
@@ -200,6 +217,10 @@ int run_command(const Options& options, const RecordPlace& record, std::ostream&
           << "Ogni partita conclusa, e ogni partita abbandonata dopo la prima mossa, si\n"
           << "aggiunge al registro $XDG_STATE_HOME/spiraletto/partite (di norma\n"
           << "~/.local/state/spiraletto/partite); SPIRALETTO_REGISTRO=0 lo disattiva.\n"
+          << "Con --oggi il seme del tabellone è la data locale AAAAMMGG: --seed AAAAMMGG\n"
+          << "al livello del giorno (2 FACILE il lunedì, uno in più ogni giorno, fino a\n"
+          << "8 IPER-ARDUO la domenica) ridà lo stesso tabellone. Conta solo la prima\n"
+          << "partita del giorno; le altre sono di allenamento.\n"
           << "Guida completa: man 6 " << kProgramName << '\n';
       break;
     case Action::Version:

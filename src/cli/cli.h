@@ -2,6 +2,7 @@
 // terminal, so a mistyped option leaves it exactly as it was found.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <span>
@@ -47,6 +48,14 @@ Options parse_command_line(std::span<const std::string_view> args);
 // The seed of every Board: `first` for the first one, if given, then the
 // clock.
 SeedSource seed_source(std::optional<unsigned> first);
+
+// Why --oggi cannot be played at `now` (a clock before 2000 or after 9999,
+// as the local date reads it); nullopt when it can, or was not asked for.
+std::optional<std::string> day_unavailable(const Options& options, std::int64_t now);
+
+// The ways of play of the command line, with what the board of the day
+// needs from the record at `record`: the days already played.
+PlayOptions play_options(const Options& options, const RecordPlace& record);
 
 // Carries out every action but Play (for which it does nothing and gives 0),
 // without touching the terminal: writes its text and gives the exit status

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "game/board.h"
@@ -21,10 +22,19 @@ using SeedSource = std::function<unsigned()>;
 // The seed of a Board filled now.
 unsigned clock_seed();
 
+// The time now, in seconds since 1970 UTC; the board of the day's date is
+// read from it.
+using WallClock = std::function<std::int64_t()>;
+
+// The game of a day (YYYYMMDD) that the player's record already holds.
+using DayGameLookup = std::function<std::optional<GameRecord>(std::uint32_t day)>;
+
 // How the games of this run are played, as the command line asks.
 struct PlayOptions {
   bool strict = false;  // known words only: a word that no dictionary knows is refused
   bool today = false;   // the board of the day
+  WallClock clock;          // empty: the system's clock
+  DayGameLookup day_games;  // empty: no day's game recorded
 };
 
 // One game being played: the loop owns all of it; nothing outlives the game.
@@ -35,6 +45,10 @@ struct Game {
   unsigned seed = 0;                 // the Board's seed: the same seed deals the same Board
   bool strict = false;               // played on known words only
   std::optional<std::uint32_t> day;  // YYYYMMDD when this is the board of the day's game
+  bool italian_dictionary = false;   // the Italian dictionary counted for known words
+  // One mark per turn played: the player's points against the computer's
+  // (see today/today.h), for the day's share text.
+  std::string turn_marks;
 
   bool operator==(const Game&) const = default;
 };
@@ -72,6 +86,27 @@ class GameKeeper {
 std::optional<Game> start_game(Console& console, Random& rng, const SeedSource& seed_source,
                                const PlayOptions& play = {});
 
+// The board of the day (`play.today`): the Board of the local date at the
+// day's level, dealt before any menu, then the colour menu and a line naming
+// the day's Board and level in place of the main menu.  On a day whose game
+// is already recorded (or was played in this run, `played`), that game's
+// result and share text, and the offer to play the Board again as practice:
+// an ordinary game.  nullopt when the player declines it.  A clock out of the
+// years 2000 to 9999 deals an ordinary game, with a notice.
+std::optional<Game> start_day_game(Console& console, Random& rng, const SeedSource& seed_source,
+                                   const PlayOptions& play,
+                                   const std::optional<GameRecord>& played = std::nullopt);
+
+// The day's game of `day` as it was dealt, without asking the record: the
+// Board of the day, the colour menu and the day line.  `practice` deals it
+// as an ordinary game on the same Board and level.
+Game deal_day_game(Console& console, Random& rng, std::uint32_t day, bool practice,
+                   const PlayOptions& play);
+
+// The record of a game that ended with `outcome` at `time`, with all the
+// game keeps beside its GameState.
+GameRecord game_record(const Game& game, Outcome outcome, std::int64_t time);
+
 // The turns of one game: screen, end checks, the player's turn, the
 // computer's turn, until the game is over, abandoned ("nuovo") or the
 // program quit ("u").
@@ -92,8 +127,10 @@ std::string result_line(const GameState& game);
 // and its notice stands under the result) and asks whether to play again.
 // Gives true for exactly "S" or "s"; any other answer writes "\n" and gives
 // false.
+// A game of the day shows its `share` text under the result and leaves it,
+// in place of result_line, on the shell's screen.
 bool finish_game(Console& console, const GameState& game,
-                 const std::function<void()>& after_result = {});
+                 const std::function<void()>& after_result = {}, std::string_view share = {});
 
 // From after the intro screen to the end of the program: plays games one
 // after another.  Returns the exit status (always 0).  End of input ends it

@@ -1,6 +1,8 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "computer/computer.h"
 #include "console/screens.h"
@@ -9,6 +11,7 @@
 #include "game/game_screen.h"
 #include "game/game_state.h"
 #include "player/player.h"
+#include "today/today.h"
 #include "words/italian_dictionary.h"
 
 namespace spiraletto {
@@ -29,13 +32,9 @@ constexpr int kGameScreenRows = 44;
 // Keeps the game in the player's record.  A record that cannot be kept costs
 // the game nothing: one line says so, and play goes on.  When the next
 // screen clears at once, the line waits to be read.
-void keep_record(Console& console, const RecordSink& record, const Game& game, Outcome outcome,
+void keep_record(Console& console, const RecordSink& record, const GameRecord& kept,
                  bool clear_follows = false) {
   if (!record) return;
-  const std::int64_t now = std::time(nullptr);
-  GameRecord kept = record_of(game.state, game.seed, outcome, now);
-  kept.strict = game.strict;
-  kept.day = game.day;
   if (const std::optional<std::string> notice = record(kept)) {
     if (clear_follows) {
       console.notice_before_clear(*notice);
@@ -45,15 +44,28 @@ void keep_record(Console& console, const RecordSink& record, const Game& game, O
   }
 }
 
-// A game given up before the player's first move leaves no record.
-void keep_given_up(Console& console, const RecordSink& record, const Game& game,
-                   bool clear_follows = false) {
-  if (!game.state.player.last_move.empty()) {
-    keep_record(console, record, game, Outcome::GivenUp, clear_follows);
-  }
+// A game given up before the player's first move leaves no record.  Gives
+// the record of one given up after it.
+std::optional<GameRecord> keep_given_up(Console& console, const RecordSink& record,
+                                        const Game& game, bool clear_follows = false) {
+  if (game.state.player.last_move.empty()) return std::nullopt;
+  GameRecord kept = game_record(game, Outcome::GivenUp, std::time(nullptr));
+  keep_record(console, record, kept, clear_follows);
+  return kept;
 }
 
 }  // namespace
+
+GameRecord game_record(const Game& game, Outcome outcome, std::int64_t time) {
+  GameRecord kept = record_of(game.state, game.seed, outcome, time);
+  kept.strict = game.strict;
+  kept.day = game.day;
+  if (game.day) {
+    kept.turn_marks = game.turn_marks;
+    kept.italian_dictionary = game.italian_dictionary;
+  }
+  return kept;
+}
 
 // A new Board (seeded before the menus), the colour menu and the main menu,
 // then a fresh GameState.  nullopt when the main menu's exit was chosen.
@@ -105,8 +117,8 @@ std::string result_line(const GameState& game) {
 // The result, the record kept under it, then the question to play again.
 // Gives true for exactly "S" or "s"; any other answer writes "\n" and the
 // program ends.
-bool finish_game(Console& console, const GameState& game,
-                 const std::function<void()>& after_result) {
+bool finish_game(Console& console, const GameState& game, const std::function<void()>& after_result,
+                 std::string_view share) {
   if (game.player.total == game.computer.total) {
     console.write("\n\n GIOCATORE E COMPUTER HANNO PAREGGIATO!");
   } else if (game.player.total > game.computer.total) {
@@ -114,7 +126,13 @@ bool finish_game(Console& console, const GameState& game,
   } else {
     console.write("\n\n HA VINTO IL COMPUTER!");
   }
-  console.leave_on_exit(result_line(game));
+  if (share.empty()) {
+    console.leave_on_exit(result_line(game));
+  } else {
+    console.write("\n\n");
+    console.write(share);
+    console.leave_on_exit(share);
+  }
   if (after_result) after_result();
   console.write("\n\n VUOI GIOCARE DI NUOVO?\a (S/N) ");
   const std::string answer = console.read_line();
@@ -125,6 +143,9 @@ bool finish_game(Console& console, const GameState& game,
 
 GameEnd play_game(Console& console, Random& rng, Game& game) {
   const WordRules rules{game.strict, &italian_dictionary()};
+  // Which dictionaries a strict game's known words come from, for the day's
+  // share text: found or not, it stays so for the whole game.
+  game.italian_dictionary = game.strict && rules.italian->installed();
   if (game.strict) {
     if (const auto line = strict_without_italian_line(rules.italian)) {
       console.notice_before_clear(*line);
@@ -134,6 +155,10 @@ GameEnd play_game(Console& console, Random& rng, Game& game) {
     console.make_room(kGameScreenColumns, kGameScreenRows);
     draw_game_screen(console, game.state, game.board, game.strict);
     if (check_game_end(console, game.state)) return GameEnd::Over;
+    // The turn's points of each side, for its mark: the player's move and
+    // the computer's answer, bonuses included.
+    const int player_before = game.state.player.total;
+    const int computer_before = game.state.computer.total;
     switch (player_turn(console, game.state, game.board, game.inventory, rules)) {
       case PlayerTurnResult::Quit:
         return GameEnd::Quit;
@@ -146,6 +171,9 @@ GameEnd play_game(Console& console, Random& rng, Game& game) {
       case PlayerTurnResult::Committed:
         console.flush();  // the thinking message stands while the computer plays
         computer_turn(game.state, game.board, game.inventory, rng);
+        game.turn_marks +=
+            turn_mark(game.state.player.last_move == kPass, game.state.player.total - player_before,
+                      game.state.computer.total - computer_before);
         continue;
     }
   }
@@ -158,10 +186,18 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
   const auto ended = [keeper] {
     if (keeper) keeper->ended();
   };
+  // The day's game of this run, so that it is played once even when the
+  // record is off.
+  std::optional<GameRecord> played_today;
+  const auto remember = [&played_today](const Game& game, std::optional<GameRecord> kept) {
+    if (game.day && kept) played_today = std::move(kept);
+  };
   try {
     for (;;) {
       if (keeper) keeper->dealing();
-      std::optional<Game> game = start_game(console, rng, seed_source, play);
+      std::optional<Game> game = play.today
+                                     ? start_day_game(console, rng, seed_source, play, played_today)
+                                     : start_game(console, rng, seed_source, play);
       if (!game) return 0;
       if (keeper) keeper->began(*game);
       switch (play_game(console, rng, *game)) {
@@ -170,15 +206,19 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
           ended();
           return 0;
         case GameEnd::Abandoned:  // the colour menu clears the screen next
-          keep_given_up(console, record, *game, true);
+          remember(*game, keep_given_up(console, record, *game, true));
           ended();
           continue;
         case GameEnd::Over: {
+          const GameRecord kept =
+              game_record(*game, outcome_by_totals(game->state), std::time(nullptr));
+          remember(*game, kept);
           const auto keep = [&] {
-            keep_record(console, record, *game, outcome_by_totals(game->state));
+            keep_record(console, record, kept);
             ended();
           };
-          if (!finish_game(console, game->state, keep)) return 0;
+          const std::string share = game->day ? share_text(kept) : std::string();
+          if (!finish_game(console, game->state, keep, share)) return 0;
           continue;
         }
       }

@@ -39,6 +39,11 @@ struct GameRecord {
   // The board of the day's date as YYYYMMDD when this was that day's game;
   // nullopt for any other game (a practice game on the day's Board included).
   std::optional<std::uint32_t> day;
+  // Kept for the board of the day's game only, for its share text: one mark
+  // per turn (see today/today.h), and whether the Italian dictionary counted
+  // for the known words besides the game's own.
+  std::string turn_marks;
+  bool italian_dictionary = false;
 
   bool operator==(const GameRecord&) const = default;
 };

@@ -8,6 +8,9 @@
 //
 //   <TAB> words 0 (any) / 1 (known only) <TAB> review share in % or "-"
 //   <TAB> board of the day YYYYMMDD or "-"
+//   <TAB> the day's game's dictionaries and turn marks, or "-": "G" (the
+//         game's dictionary only) or "I" (and the Italian one), then one of
+//         > = < P per turn
 
 #include <algorithm>
 #include <array>
@@ -25,11 +28,16 @@ namespace {
 constexpr char kSeparator = '\t';
 constexpr std::string_view kNoWord = "-";     // also: no share, no day
 constexpr std::size_t kFirstFieldCount = 11;  // what the first release wrote
-constexpr std::size_t kFieldCount = 14;       // what this release writes
+constexpr std::size_t kFieldCount = 15;       // what this release writes
 // A share of the best moves: over 100 only when the player's own words,
 // outside the Dictionary, beat its best.
 constexpr int kMaxReviewPercent = 9999;
 constexpr int kMaxTurns = 16;
+// A turn's mark; a game of 16 turns may end with one more, a pass.
+constexpr std::string_view kTurnMarks = "><=P";
+constexpr std::size_t kMaxTurnMarks = kMaxTurns + 1;
+constexpr char kGameDictionary = 'G';
+constexpr char kItalianDictionary = 'I';
 constexpr std::array<std::string_view, 4> kOutcomeNames = {"vinta", "persa", "pari", "abbandonata"};
 
 std::optional<int> parse_int(std::string_view text, int max = std::numeric_limits<int>::max()) {
@@ -169,6 +177,12 @@ std::string format_record(const GameRecord& r) {
   field(r.strict ? "1" : "0");
   field(r.review_percent ? std::to_string(*r.review_percent) : std::string(kNoWord));
   field(r.day ? std::to_string(*r.day) : std::string(kNoWord));
+  if (r.day) {
+    field(std::string(1, r.italian_dictionary ? kItalianDictionary : kGameDictionary) +
+          r.turn_marks);
+  } else {
+    field(kNoWord);
+  }
   line += '\n';
   return line;
 }
@@ -228,6 +242,17 @@ std::optional<GameRecord> parse_record(std::string_view line) {
     const std::optional<unsigned> day = parse_decimal(fields[13], 99991231);
     if (!day || !is_day_number(*day)) return std::nullopt;
     r.day = *day;
+  }
+  if (count > kFirstFieldCount + 3 && fields[14] != kNoWord) {
+    if (fields[14].empty()) return std::nullopt;
+    const std::string_view marks = fields[14].substr(1);
+    if (!r.day || (fields[14][0] != kGameDictionary && fields[14][0] != kItalianDictionary) ||
+        marks.size() > kMaxTurnMarks ||
+        marks.find_first_not_of(kTurnMarks) != std::string_view::npos) {
+      return std::nullopt;
+    }
+    r.italian_dictionary = fields[14][0] == kItalianDictionary;
+    r.turn_marks = std::string(marks);
   }
   return r;
 }

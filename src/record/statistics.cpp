@@ -1,7 +1,10 @@
 #include "record/statistics.h"
 
 #include <algorithm>
+#include <ctime>
 #include <ostream>
+
+#include "today/today.h"
 
 namespace spiraletto {
 
@@ -167,13 +170,20 @@ void print_statistics(std::ostream& out, const Statistics& stats, std::string_vi
 std::optional<std::string> run_statistics(const RecordPlace& place, std::ostream& out) {
   if (!place.path) return "non so dove cercare il registro delle partite: " + std::string(kNoHome);
   StatisticsBuilder builder;
+  DayStreaksBuilder days;
   std::string why;
   const ReadStatus status = read_lines(
-      *place.path, [&builder](std::string_view line) { builder.add_line(line); }, why);
+      *place.path,
+      [&builder, &days](std::string_view line) {
+        builder.add_line(line);
+        if (const std::optional<GameRecord> record = parse_record(line)) days.add(*record);
+      },
+      why);
   if (status == ReadStatus::Failed) {
     return "impossibile leggere il registro " + *place.path + ": " + why;
   }
   print_statistics(out, builder.statistics(), *place.path);
+  print_day_streaks(out, days.streaks(local_day(std::time(nullptr))));
   if (!place.enabled) {
     out << "La registrazione delle partite è disattivata (SPIRALETTO_REGISTRO=0).\n";
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +20,26 @@ TEST(Arguments, AreTheOnesAfterTheProgramsName) {
   // Started with an empty argument list: not even a name, so nothing to skip.
   const char* const empty[] = {nullptr};
   EXPECT_EQ(arguments_of(0, empty), Args{});
+}
+
+TEST(TodayOption, AsksForTheBoardOfTheDayWhenTheClockHasADay) {
+  for (const Args& args : {Args{"--oggi"}, Args{"-o"}, Args{"--og"}, Args{"-oo"}}) {
+    const Options options = parse_command_line(args);
+    EXPECT_EQ(options.action, Action::Play);
+    EXPECT_TRUE(options.play.today);
+    EXPECT_FALSE(options.play.strict);
+    EXPECT_EQ(day_unavailable(options, 1797854400), std::nullopt);  // 2026-12-21, noon UTC
+  }
+  EXPECT_FALSE(parse_command_line(Args{}).play.today);
+  // A clock before 2000 has no day: the program says so instead of playing.
+  const Options today = parse_command_line(Args{"-o"});
+  ASSERT_TRUE(day_unavailable(today, 0));
+  EXPECT_NE(day_unavailable(today, 0)->find("2000-9999"), std::string::npos);
+  EXPECT_EQ(day_unavailable(parse_command_line(Args{}), 0), std::nullopt);
+  // The record is asked for the days played only where it is kept.
+  EXPECT_TRUE(play_options(today, {.enabled = true, .path = "/nonexistent/partite"}).day_games);
+  EXPECT_FALSE(play_options(today, {.enabled = false, .path = "/nonexistent/partite"}).day_games);
+  EXPECT_FALSE(play_options(today, {.enabled = true, .path = std::nullopt}).day_games);
 }
 
 }  // namespace

@@ -58,6 +58,11 @@ cases=(
   "2||spiraletto: opzione ambigua: '--s=5' (--seed, --statistiche)|--s=5"
   "2||spiraletto: opzione non riconosciuta: '--=x'|--=x"
   "2||spiraletto: opzione non riconosciuta: '--bogus=3'|--bogus=3"
+  "0|$usage_head||--oggi|--help"
+  "0|$usage_head||-oh"
+  "2||spiraletto: l'opzione --oggi non accetta argomenti|--oggi=1"
+  "2||spiraletto: --oggi e --seed non vanno insieme: il seme del tabellone del giorno è la data|--oggi|--seed|20261221"
+  "2||spiraletto: --oggi e --seed non vanno insieme: il seme del tabellone del giorno è la data|-s5|-o"
 )
 
 for row in "${cases[@]}"; do
@@ -80,7 +85,7 @@ done
 
 # --help: every option listed, no line over 79 columns.
 "$bin" --help >"$work/help"
-for option in --seed --rigoroso --statistiche --help --version; do
+for option in --seed --rigoroso --oggi --statistiche --help --version; do
   grep -q -- "^  -., $option" "$work/help" || fail "--help does not list $option"
 done
 awk 'length > 79 { exit 1 }' "$work/help" || fail "--help has a line over 79 columns"

@@ -37,7 +37,7 @@ play "$state" recorded "${game[@]}"
 (($(lines "$record") == 1)) || fail "a finished game left $(lines "$record") lines"
 t=$'\t'
 line="^1${t}[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z${t}1${t}0${t}[0-9]+${t}[0-9]+${t}"
-line+="(vinta|persa|pari)${t}([0-9]|1[0-6])${t}(-|[A-Z]{2,10})${t}[0-9]+${t}20240501${t}0${t}-${t}-\$"
+line+="(vinta|persa|pari)${t}([0-9]|1[0-6])${t}(-|[A-Z]{2,10})${t}[0-9]+${t}20240501${t}0${t}-${t}-${t}-\$"
 grep -qE "$line" "$record" || fail "not a record line: $(cat -A "$record")"
 [[ $(stat -c %a "$state/spiraletto") == 700 ]] || fail "folder mode $(stat -c %a "$state/spiraletto")"
 [[ $(stat -c %a "$record") == 600 ]] || fail "file mode $(stat -c %a "$record")"

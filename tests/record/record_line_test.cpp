@@ -29,7 +29,20 @@ GameRecord sample() {
 TEST(RecordLine, IsOneTabSeparatedLineWithTheVersionFirst) {
   EXPECT_EQ(format_record(sample()),
             "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tMARTORA\t134\t4294967295"
-            "\t0\t-\t-\n");
+            "\t0\t-\t-\t-\n");
+}
+
+TEST(RecordLine, ADaysGameKeepsItsDictionariesAndTurnMarks) {
+  GameRecord r = sample();
+  r.strict = true;
+  r.day = 20261226;
+  r.turn_marks = "><=P";
+  EXPECT_EQ(format_record(r).substr(format_record(r).rfind("\t1\t")), "\t1\t-\t20261226\tG><=P\n");
+  r.italian_dictionary = true;
+  r.review_percent = 64;
+  const std::string line = format_record(r);
+  EXPECT_EQ(line.substr(line.rfind("\t64\t")), "\t64\t20261226\tI><=P\n");
+  EXPECT_EQ(parse_record(line.substr(0, line.size() - 1)), r);
 }
 
 TEST(RecordLine, LinesOfEarlierReleasesReadWithoutTheFieldsAddedSince) {
@@ -93,7 +106,12 @@ TEST(RecordLine, BrokenLinesAreNotRecords) {
   const std::vector<Row> rows = {
       {"empty line", ""},
       {"too few fields", "1\t2024-05-01T12:51:30Z\t5\t1\t412\t398\tvinta\t16\tMARTORA\t134"},
-      {"too many fields", good + "\t0\t-\t-\t9"},
+      {"too many fields", good + "\t0\t-\t-\t-\t9"},
+      {"turn marks without a day", good + "\t1\t-\t-\tG>"},
+      {"turn marks of no dictionary", good + "\t1\t-\t20261226\tX>"},
+      {"an unknown turn mark", good + "\t1\t-\t20261226\tG>x"},
+      {"empty turn marks field", good + "\t1\t-\t20261226\t"},
+      {"eighteen turn marks", good + "\t1\t-\t20261226\tG" + std::string(18, '>')},
       {"words 2", good + "\t2"},
       {"a signed share", good + "\t0\t-5"},
       {"an empty share", good + "\t0\t"},
