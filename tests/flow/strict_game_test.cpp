@@ -15,6 +15,12 @@
 namespace spiraletto {
 namespace {
 
+PlayOptions strict_play() {
+  PlayOptions play;
+  play.strict = true;
+  return play;
+}
+
 using testing::GameConsole;
 using testing::kSeed;
 using testing::ScreenView;
@@ -52,7 +58,7 @@ struct StrictRun {
       return std::nullopt;
     };
     EXPECT_EQ(run_program(
-                  console, rng, [] { return kSeed; }, sink, nullptr, PlayOptions{true}),
+                  console, rng, [] { return kSeed; }, sink, nullptr, strict_play()),
               0);
   }
 
