@@ -1,15 +1,10 @@
 #include "console/key_router.h"
 
+#include <utility>
+
 #include "console/keys.h"
 
 namespace spiraletto {
-
-namespace {
-
-// The line editor's quoted insert (Ctrl-V): the byte after it is text.
-constexpr char kQuoteKey = 0x16;
-
-}  // namespace
 
 KeyRouter::Route KeyRouter::sort(bool size_notice_up) {
   if (pasting_) return sort_pasted();
@@ -29,7 +24,7 @@ KeyRouter::Route KeyRouter::sort(bool size_notice_up) {
     return Route::Redraw;
   } else if (key[0] != keys::kEscape || keys::editor_binds(key)) {
     for_editor_ += key;
-    quoting_ = key.size() == 1 && key[0] == kQuoteKey;
+    quoting_ = key.size() == 1 && key[0] == keys::kQuoteKey;
   }
   return Route::Sorted;
 }
@@ -49,14 +44,16 @@ KeyRouter::Route KeyRouter::sort_pasted() {
 }
 
 // One character of the locale's encoding from the front of what the editor
-// was given.  A byte that starts none is dropped, as the line editor itself
-// does; a character still cut off waits for its rest.
+// was given.  A byte that starts none cannot be given to the editor: it is
+// kept aside, so that the player can be told; a character still cut off
+// waits for its rest.
 bool KeyRouter::take_char(wchar_t& c) {
   while (!for_editor_.empty()) {
     std::mbstate_t state{};
     const std::size_t used = std::mbrtowc(&c, for_editor_.data(), for_editor_.size(), &state);
     if (used == static_cast<std::size_t>(-2)) return false;
     if (used == static_cast<std::size_t>(-1)) {
+      refused_ += for_editor_.front();
       for_editor_.erase(0, 1);
       continue;
     }
@@ -66,10 +63,11 @@ bool KeyRouter::take_char(wchar_t& c) {
   return false;
 }
 
-void KeyRouter::line_done() {
+std::string KeyRouter::line_done() {
   pasting_ = false;
   quoting_ = false;
   for_editor_.clear();
+  return std::exchange(refused_, {});
 }
 
 }  // namespace spiraletto

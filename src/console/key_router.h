@@ -30,7 +30,9 @@ class KeyRouter {
   bool take_char(wchar_t& c);
 
   // The line has been read: a paste or a quote still open ends with it.
-  void line_done();
+  // Gives the bytes typed for it that the locale's encoding refused (they
+  // could not be given to the editor).
+  std::string line_done();
 
  private:
   Route sort_pasted();
@@ -40,6 +42,7 @@ class KeyRouter {
   bool pasting_ = false;    // between the paste markers
   bool quoting_ = false;    // Ctrl-V went to the editor: the next byte is text
   bool after_cr_ = false;
+  std::string refused_;  // bytes the locale's encoding refused, this line
 };
 
 }  // namespace spiraletto

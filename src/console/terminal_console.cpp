@@ -28,6 +28,14 @@ namespace {
 using Wake = TerminalInput::Wake;
 using Route = KeyRouter::Route;
 
+// What a player reads where the line editor could not take bytes typed: the
+// locale's encoding has no character for them.
+std::string refused_bytes_notice(std::string_view refused) {
+  return "Caratteri non accettati (" + visible_controls(refused, TextEncoding::Bytes) +
+         "): la codifica dei caratteri in uso (LC_CTYPE) non li ammette. Per le lettere "
+         "accentate avvia il gioco con un locale UTF-8, per esempio LANG=C.UTF-8.";
+}
+
 // NO_COLOR set and not empty: the player wants no colours of the program's.
 bool no_colour_wanted() {
   const char* value = std::getenv("NO_COLOR");
@@ -68,6 +76,7 @@ class TerminalConsole final : public Console {
   const bool no_colour_ = no_colour_wanted();
   const TypedText typed_text_ = detect_typed_text();
   bool editing_line_ = false;
+  std::optional<std::string> refused_notice_;  // said under the line just read
   std::unique_ptr<TerminalInput> input_;
   std::unique_ptr<KeyRouter> keys_;
   std::unique_ptr<LineEditor> editor_;
@@ -115,17 +124,19 @@ void TerminalConsole::set_colours(std::string_view code) {
 }
 
 // On a terminal the notice is a line of the screen, under what stands there.
+// A notice and the result line may carry bytes from outside (a path, a
+// version read from a file): they are written in their visible form.
 void TerminalConsole::notice(std::string_view text) {
   if (::isatty(STDOUT_FILENO) != 1) {
     Console::notice(text);
     return;
   }
-  output_.notice(text);
+  output_.notice(shown_from_outside(text));
 }
 
 void TerminalConsole::leave_on_exit(std::string_view line) {
   if (!modes_.escapes()) return;
-  output_.set_exit_line(line);
+  output_.set_exit_line(shown_from_outside(line));
   terminal::set_farewell_text(output_.exit_line());
 }
 
@@ -144,6 +155,7 @@ std::string TerminalConsole::read_line() {
     return std::move(*plain);  // not echoed: the screen goes on where it stood
   }
   output_.add_answer(line, typed_text_.encoding);
+  if (refused_notice_) notice(*std::exchange(refused_notice_, std::nullopt));
   return line;
 }
 
@@ -160,12 +172,13 @@ std::string TerminalConsole::read_edited_line() {
   output_.flush();
   std::optional<std::string> line = editor_->read(prompt);
   editing_line_ = false;
-  keys_->line_done();
+  const std::string refused = keys_->line_done();
   if (modes_.escapes()) output_.emit(terminal::kPasteOff);
   update_restore();
   output_.flush();
   modes_.quiet();
   if (!line) throw EndOfInput{};
+  if (!refused.empty()) refused_notice_ = refused_bytes_notice(refused);
   return std::move(*line);
 }
 
