@@ -18,9 +18,11 @@ namespace {
 
 using namespace terminal;
 
-// The colour probe: the whole answer within a second, then a short grace for
-// a late reply before pending input is discarded.
+// The colour probe: the whole answer within a second and these many bytes;
+// where it has not come whole, a short grace for a late reply before
+// pending input is discarded.
 constexpr int kProbeReplyMs = 1000;
+constexpr std::size_t kProbeReplyBytes = 4096;
 constexpr int kProbeGraceMs = 100;
 
 bool term_is_linux_console(const char* term) {
@@ -92,6 +94,13 @@ void WindowColours::set(std::string_view code) {
 // that ignores the dynamic colours does not answer that question.  Echo and
 // line mode are off before the question goes out: a terminal may answer at
 // once, and an answer arriving while echo is on is printed on the screen.
+//
+// The replies are read a byte at a time up to the end of the answer to the
+// last question (the device attributes, which every terminal gives): no
+// reply can come after it, so the game goes on at once, and keys typed
+// after it stay for the game.  Only a terminal that has not answered in time
+// is given a grace for a late reply, which is then thrown away with
+// whatever else is pending, so that it never reaches the next answer.
 bool WindowColours::probe_dynamic() {
   output_.flush();
   modes_.polled();
@@ -101,20 +110,22 @@ bool WindowColours::probe_dynamic() {
   std::string replies;
   ProbeReply verdict = ProbeReply::Incomplete;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kProbeReplyMs);
-  while (verdict == ProbeReply::Incomplete && replies.size() < 4096) {
+  while (verdict == ProbeReply::Incomplete && replies.size() < kProbeReplyBytes) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                           deadline - std::chrono::steady_clock::now())
                           .count();
     if (left <= 0 || !input_within(static_cast<int>(left))) break;
-    char chunk[256];
-    const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    char byte = 0;
+    const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
+    if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
-    replies.append(chunk, static_cast<std::size_t>(got));
-    verdict = classify_probe_reply(replies);
+    replies += byte;
+    if (byte == 'c') verdict = classify_probe_reply(replies);
   }
-  // A late reply must never reach the next answer.
-  ::poll(nullptr, 0, kProbeGraceMs);
-  ::tcflush(STDIN_FILENO, TCIFLUSH);
+  if (verdict == ProbeReply::Incomplete) {
+    ::poll(nullptr, 0, kProbeGraceMs);
+    ::tcflush(STDIN_FILENO, TCIFLUSH);
+  }
   modes_.quiet();
   // No answer at all (the terminal may simply be slow): keep the dynamic colours.
   return verdict != ProbeReply::NoDynamicColours;
