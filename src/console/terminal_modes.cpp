@@ -49,13 +49,13 @@ void TerminalModes::as_found() {
 }
 
 void TerminalModes::set_restore(std::string_view colour_reset, std::string_view colours,
-                                bool editing_line) {
+                                bool editing_line) const {
   if (!escapes_) return;
   terminal::set_restore_text(terminal::leaving_text(colour_reset),
                              terminal::resuming_text(colours, editing_line));
 }
 
-void TerminalModes::restore() {
+void TerminalModes::restore() const {
   if (handlers_) terminal::restore_terminal();
 }
 

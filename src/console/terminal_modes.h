@@ -37,9 +37,10 @@ class TerminalModes {
   // What the handlers write on the way out and after a suspend:
   // `colour_reset` unless empty, the shell's screen back; on resuming, the
   // `colours` in force and the paste markers while a line is edited.
-  void set_restore(std::string_view colour_reset, std::string_view colours, bool editing_line);
+  void set_restore(std::string_view colour_reset, std::string_view colours,
+                   bool editing_line) const;
   // Puts everything back now, as a handler would (the normal way out).
-  void restore();
+  void restore() const;
   // Gives the signals back to the handlers found at start.
   void release();
 
