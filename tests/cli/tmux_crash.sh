@@ -14,6 +14,9 @@ bin=$(realpath "$1")
 source "$(dirname "$0")/tmux_lib.bash"
 tmux_test_begin crash line-editor
 export SPIRALETTO_REGISTRO=0 XDG_STATE_HOME=$work/state # never the real home
+# Under AddressSanitizer a SIGSEGV would end in its report and status 1;
+# here the signal's own ending is what is checked.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0
 
 session=
 key_mode() { stty -F "$pane_tty" -a 2>/dev/null | grep -qw -- -icanon; }
