@@ -73,6 +73,9 @@ std::string pasted_text(std::string_view piece, bool& after_cr) {
     if (c == '\n' && was_cr) continue;  // "\r\n": one blank already
     if (c == '\r' || c == '\n') {
       text += ' ';
+    } else if (c == kEscape) {
+      text += kQuoteKey;
+      text += c;
     } else if (c == '\t' || !(static_cast<unsigned char>(c) < 0x20 || c == 0x7F)) {
       text += c;
     }

@@ -15,6 +15,8 @@ inline constexpr std::string_view kPasteEnd = "\x1b[201~";
 // Ctrl-L: draw the whole screen again.
 inline constexpr char kRedrawKey = '\x0c';
 inline constexpr char kEscape = '\x1b';
+// The line editor's quoted insert (Ctrl-V): the byte after it is text.
+inline constexpr char kQuoteKey = '\x16';
 
 // How many bytes the first key of `input` takes: one byte, one UTF-8
 // character, ESC and one key (Alt), or a whole CSI (ESC [ ... final byte) or
@@ -59,7 +61,9 @@ inline constexpr EditorKey kEditorKeys[] = {
 bool editor_binds(std::string_view sequence);
 
 // Pasted bytes as text of the line being edited: every line break ("\r\n",
-// "\r" or "\n") one blank, a Tab kept, every other control byte dropped.
+// "\r" or "\n") one blank, a Tab kept, an Esc quoted (kQuoteKey before it)
+// so that the editor takes it as text and shows it as ^[, as when it is
+// typed after Ctrl-V, every other control byte dropped.
 // `after_cr` carries a "\r" at the end of one piece over to the next, so a
 // "\r\n" split between two reads is still one blank.
 std::string pasted_text(std::string_view piece, bool& after_cr);

@@ -2,18 +2,15 @@
 
 namespace spiraletto {
 
-void ScreenCopy::add_answer(std::string_view line) {
-  for (const char c : line) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 && c != '\t') {
-      text_ += '^';
-      text_ += static_cast<char>(byte + 0x40);
-    } else if (byte == 0x7F) {
-      text_ += "^?";
-    } else {
-      text_ += c;
-    }
+// A Tab stands as the editor drew it, as blanks up to the next tab stop,
+// which the terminal does again when it is written as it is.
+void ScreenCopy::add_answer(std::string_view line, TextEncoding encoding) {
+  for (std::size_t tab = line.find('\t'); tab != std::string_view::npos; tab = line.find('\t')) {
+    text_ += visible_controls(line.substr(0, tab), encoding);
+    text_ += '\t';
+    line.remove_prefix(tab + 1);
   }
+  text_ += visible_controls(line, encoding);
   text_ += '\n';
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/typed_text.h"
+
 namespace spiraletto {
 
 class ScreenCopy {
@@ -14,9 +16,11 @@ class ScreenCopy {
   void clear() { text_.clear(); }
   // Text the program wrote, bytes as written.
   void add(std::string_view written) { text_.append(written); }
-  // A line the player typed and entered: shown as the line editor showed it
-  // (a control byte as ^X), then the line end that Enter made.
-  void add_answer(std::string_view line);
+  // A line the player typed and entered, in its visible form (a control
+  // byte as ^X, as the line editor showed it; a Tab kept), then the line end
+  // that Enter made.  `encoding`: how the line splits into characters (the
+  // program's own texts are UTF-8).
+  void add_answer(std::string_view line, TextEncoding encoding = TextEncoding::Utf8);
 
   // Everything since the last clear.
   const std::string& text() const { return text_; }

@@ -1,6 +1,9 @@
 // Restoring the terminal from signal handlers.  Everything a handler touches
 // is a fixed buffer filled beforehand; it calls only write, tcgetattr,
-// tcsetattr and the signal functions, all async-signal-safe.
+// tcsetattr and the signal functions, all async-signal-safe.  A crash is
+// handled on a stack of its own, so that one caused by a stack overflow is
+// handled too, and an exception nobody catches restores before the program
+// ends as it would have.
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -8,7 +11,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "console/terminal.h"
 
@@ -30,11 +35,22 @@ struct RestoreRecord {
   bool installed;
 };
 
-RestoreRecord g_record{};
-std::array<struct sigaction, 5> g_previous{};
-std::array<bool, 5> g_replaced{};
+// The signals that end the program on request, the one that stops it, and
+// the crashes.
+constexpr std::array<int, 10> kAllSignals = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGTSTP,
+                                             SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
 
-constexpr std::array<int, 5> kAllSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
+bool is_crash(int sig) {
+  return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL || sig == SIGABRT;
+}
+
+RestoreRecord g_record{};
+std::array<struct sigaction, kAllSignals.size()> g_previous{};
+std::array<bool, kAllSignals.size()> g_replaced{};
+std::terminate_handler g_previous_terminate = nullptr;
+
+// The crash handlers' own stack: a crash may come from the stack overflowing.
+alignas(16) char g_crash_stack[64 * 1024];
 
 void write_all(const Text& text) {
   std::size_t done = 0;
@@ -74,6 +90,44 @@ void on_fatal_signal(int sig) {
   raise_default(sig);  // ends the process with the signal's own status
 }
 
+// After a crash the terminal is put back and the signal goes on to what
+// would have handled it without this program's handler: the default action
+// (a core dump where the system keeps one), or a handler that was there
+// before (a sanitizer's, which reports the fault).
+void on_crash(int sig) {
+  restore_now();
+  for (std::size_t i = 0; i < kAllSignals.size(); ++i) {
+    if (kAllSignals[i] != sig) continue;
+    const auto previous = g_previous[i].sa_handler;
+    const bool handled_before = previous != SIG_DFL && previous != SIG_IGN;
+    if (!handled_before) break;
+    ::sigaction(sig, &g_previous[i], nullptr);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, sig);
+    ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+    ::raise(sig);
+    break;  // that handler came back: the default action after all
+  }
+  raise_default(sig);
+}
+
+// An exception nobody caught: the terminal back, then the end as it would
+// have been (a message on standard error, then abort).
+[[noreturn]] void on_terminate() {
+  restore_now();
+  if (g_previous_terminate != nullptr) g_previous_terminate();
+  std::abort();
+}
+
+void use_crash_stack() {
+  stack_t stack{};
+  stack.ss_sp = g_crash_stack;
+  stack.ss_size = sizeof g_crash_stack;
+  stack.ss_flags = 0;
+  ::sigaltstack(&stack, nullptr);
+}
+
 void on_stop_signal(int sig);
 
 void catch_signal(int sig, void (*handler)(int), struct sigaction* previous) {
@@ -81,7 +135,7 @@ void catch_signal(int sig, void (*handler)(int), struct sigaction* previous) {
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   for (int other : kAllSignals) sigaddset(&action.sa_mask, other);
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = SA_RESTART | (is_crash(sig) ? SA_ONSTACK : 0);
   ::sigaction(sig, &action, previous);
 }
 
@@ -116,14 +170,18 @@ void install_restore_handlers(const termios* saved) {
   if (g_record.installed) return;
   g_record.has_termios = saved != nullptr;
   if (saved) g_record.saved = *saved;
+  use_crash_stack();
   for (std::size_t i = 0; i < kAllSignals.size(); ++i) {
     const int sig = kAllSignals[i];
     struct sigaction current {};
     ::sigaction(sig, nullptr, &current);
     g_replaced[i] = current.sa_handler != SIG_IGN;  // an ignored signal stays ignored
     if (!g_replaced[i]) continue;
-    catch_signal(sig, sig == SIGTSTP ? on_stop_signal : on_fatal_signal, &g_previous[i]);
+    void (*handler)(int) = sig == SIGTSTP ? on_stop_signal : on_fatal_signal;
+    if (is_crash(sig)) handler = on_crash;
+    catch_signal(sig, handler, &g_previous[i]);
   }
+  g_previous_terminate = std::set_terminate(on_terminate);
   g_record.installed = true;
 }
 
@@ -132,6 +190,7 @@ void remove_restore_handlers() {
   for (std::size_t i = 0; i < kAllSignals.size(); ++i) {
     if (g_replaced[i]) ::sigaction(kAllSignals[i], &g_previous[i], nullptr);
   }
+  std::set_terminate(g_previous_terminate);
   g_record.installed = false;
 }
 

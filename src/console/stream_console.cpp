@@ -23,9 +23,13 @@ bool read_one_line(std::istream& in, std::string& line) {
 
 }  // namespace
 
+// A terminal on standard error gets the text in its visible form, as the
+// game's own screen does; anything else gets it exactly.
 void Console::notice(std::string_view text) {
   flush();
-  std::cerr << kProgramName << ": " << text << '\n' << std::flush;
+  const std::string shown =
+      ::isatty(STDERR_FILENO) == 1 ? shown_from_outside(text) : std::string(text);
+  std::cerr << kProgramName << ": " << shown << '\n' << std::flush;
 }
 
 void Console::notice_before_clear(std::string_view text) {

@@ -98,8 +98,11 @@ class FdLineReader {
 // One process-wide record, because signal handlers can reach nothing else.
 // The handlers use only write, tcgetattr and tcsetattr on it, then re-raise.
 
-// Installs handlers for SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGTSTP (a signal
-// ignored at start-up stays ignored).  `saved` is the termios of standard
+// Installs handlers for SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGTSTP, for the
+// crashes SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT (on a stack of their
+// own; after restoring, each goes on as it would have, a core dump included),
+// and for an exception nobody catches (a signal ignored at start-up stays
+// ignored).  `saved` is the termios of standard
 // input to put back, or null when standard input is not a terminal.
 void install_restore_handlers(const termios* saved);
 // Puts the previous handlers back.

@@ -142,6 +142,10 @@ std::string visible_controls(std::string_view text, TextEncoding encoding) {
   return out;
 }
 
+std::string shown_from_outside(std::string_view text) {
+  return visible_controls(text, TextEncoding::Utf8);
+}
+
 std::string as_repeated(std::string_view typed, const TypedText& form) {
   if (!form.controls_visible) return std::string(typed);
   return visible_controls(typed, form.encoding);

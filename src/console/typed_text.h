@@ -38,6 +38,12 @@ std::optional<char32_t> code_point_of(std::string_view character);
 // Every other character is kept as it is.
 std::string visible_controls(std::string_view text, TextEncoding encoding);
 
+// A text of the program's that may carry bytes from outside (a path, an
+// error's words, a field read from a file), as written to a terminal: the
+// visible form over UTF-8, the encoding of the program's own words, so that
+// those stay as they are and nothing else can act on the terminal.
+std::string shown_from_outside(std::string_view text);
+
 // What the game writes where it repeats `typed`: the visible form when the
 // console asks for it, else the bytes exactly.
 std::string as_repeated(std::string_view typed, const TypedText& form);

@@ -71,9 +71,14 @@ TEST(Keys, APasteIsTextWithBlanksForLineBreaks) {
     std::string text;
   };
   const std::vector<Case> cases = {
-      {{"ZQ\rXC\rA"}, "ZQ XC A"},       {{"ZQ\nXC\nA\n"}, "ZQ XC A "},      {{"ZQ\r\nXC"}, "ZQ XC"},
-      {{"ZQ\r", "\nXC"}, "ZQ XC"},      {{"ZQ\r\r\nXC"}, "ZQ  XC"},         {{"A\tB"}, "A\tB"},
-      {{"A\x1b[2JB\x7f\x01"}, "A[2JB"}, {{"CITT\xc3\x80"}, "CITT\xc3\x80"},
+      {{"ZQ\rXC\rA"}, "ZQ XC A"},
+      {{"ZQ\nXC\nA\n"}, "ZQ XC A "},
+      {{"ZQ\r\nXC"}, "ZQ XC"},
+      {{"ZQ\r", "\nXC"}, "ZQ XC"},
+      {{"ZQ\r\r\nXC"}, "ZQ  XC"},
+      {{"A\tB"}, "A\tB"},
+      {{"A\x1b[2JB\x7f\x01"}, "A\x16\x1b[2JB"},
+      {{"CITT\xc3\x80"}, "CITT\xc3\x80"},
   };
   for (const Case& c : cases) {
     bool after_cr = false;

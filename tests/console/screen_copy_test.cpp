@@ -44,13 +44,18 @@ TEST(ScreenCopy, AnAnswerStandsAsTheEditorShowedItThenItsLineEnd) {
     std::string shown;
   };
   const std::vector<Case> cases = {
-      {"CASA", "CASA\n"}, {"", "\n"},         {"CA\x1b[2JSA", "CA^[[2JSA\n"},
-      {"A\x7f", "A^?\n"}, {"A\tB", "A\tB\n"}, {"CITT\xc3\x80", "CITT\xc3\x80\n"},
+      {"CASA", "CASA\n"},
+      {"", "\n"},
+      {"CA\x1b[2JSA", "CA^[[2JSA\n"},
+      {"A\x7f", "A^?\n"},
+      {"A\tB", "A\tB\n"},
+      {"CITT\xc3\x80", "CITT\xc3\x80\n"},
+      {"A\xc2\x9b[2J", "AM-^[[2J\n"},  // a C1 control as the screen would take it
   };
   for (const Case& c : cases) {
     ScreenCopy copy;
     copy.add(" QUALE PAROLA VUOI INSERIRE? ");
-    copy.add_answer(c.line);
+    copy.add_answer(c.line, TextEncoding::Utf8);
     EXPECT_EQ(copy.text(), " QUALE PAROLA VUOI INSERIRE? " + c.shown);
     EXPECT_EQ(copy.last_line(), "");
   }

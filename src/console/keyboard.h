@@ -1,0 +1,62 @@
+// The keyboard of a terminal on standard input: a line through the line
+// editor (the terminal's own line mode where there is none), one key at a
+// pause or past the size notice, and, between keys, the screen drawn again
+// when a signal or Ctrl-L asks for it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "console/key_router.h"
+#include "console/line_editor.h"
+#include "console/screen_output.h"
+#include "console/terminal_input.h"
+#include "console/terminal_modes.h"
+
+namespace spiraletto {
+
+class Keyboard {
+ public:
+  // Only where standard input is a terminal.  `editing_changed` is called
+  // when a line starts or stops being edited (the restore text says so).
+  Keyboard(TerminalModes& modes, ScreenOutput& output, std::function<void()> editing_changed);
+  ~Keyboard();
+  Keyboard(const Keyboard&) = delete;
+  Keyboard& operator=(const Keyboard&) = delete;
+
+  // A line edited in the line editor: the paste markers are on.
+  bool editing_line() const { return editing_ && editor_ != nullptr; }
+
+  // The next line the player enters; nullopt once input has ended.
+  std::optional<std::string> read_line();
+  // What to tell the player about bytes typed for the last line that could
+  // not be taken (the locale's encoding refused them); nullopt: none.
+  std::optional<std::string> take_refused_notice() { return std::exchange(refused_notice_, {}); }
+  // Exactly one key, without Enter and without echo; what was typed after
+  // it stays for the next answer.  False once input has ended.
+  bool wait_for_key();
+  // Shows the size notice until the window is large enough for `needed` or
+  // a key goes on anyway.  False once input has ended.
+  bool make_room(terminal::WindowSize needed);
+
+ private:
+  std::optional<std::string> read_edited_line();
+  std::optional<std::string> read_typed_line();
+  bool next_editor_char(wchar_t& c);
+  bool wait_drawing();
+  void redraw_prompt();
+
+  TerminalModes& modes_;
+  ScreenOutput& output_;
+  std::function<void()> editing_changed_;
+  bool editing_ = false;
+  std::optional<std::string> refused_notice_;
+  TerminalInput input_;
+  KeyRouter keys_{input_};
+  std::unique_ptr<LineEditor> editor_;
+};
+
+}  // namespace spiraletto

@@ -1,0 +1,85 @@
+#include "console/key_router.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "console/terminal_input.h"
+
+namespace spiraletto {
+namespace {
+
+using Route = KeyRouter::Route;
+
+struct Routed {
+  std::string text;  // what the editor is given, character by character
+  std::vector<Route> routes;
+  std::string refused;
+};
+
+// Each piece arrives as one read; every key in it is sorted, then the editor
+// takes all it was given.  The locale is the C locale: only ASCII is a
+// character there.
+Routed route(const std::vector<std::string>& pieces, bool size_notice_up = false) {
+  int pipe_fds[2];
+  EXPECT_EQ(::pipe(pipe_fds), 0);
+  Routed routed;
+  {
+    TerminalInput input(pipe_fds[0]);
+    KeyRouter router(input);
+    for (const std::string& piece : pieces) {
+      EXPECT_EQ(::write(pipe_fds[1], piece.data(), piece.size()),
+                static_cast<ssize_t>(piece.size()));
+      EXPECT_EQ(input.wait_for_more(), TerminalInput::Wake::Bytes);
+      while (!input.bytes().empty()) {
+        const Route r = router.sort(size_notice_up);
+        routed.routes.push_back(r);
+        if (r == Route::More) break;
+      }
+    }
+    for (wchar_t c = 0; router.take_char(c);) routed.text += static_cast<char>(c);
+    routed.refused = router.line_done();
+  }
+  ::close(pipe_fds[0]);
+  ::close(pipe_fds[1]);
+  return routed;
+}
+
+TEST(KeyRouter, SortsTextKeysPastesAndQuotesForTheEditor) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"keys the editor has no use for are dropped", {"AB\x1b[5~\x1b[15~C\x1b[D"}, "ABC\x1b[D"},
+      {"a paste is text, an Esc in it quoted",
+       {"\x1b[200~A\x1b[31mB\r\nC\x1b[201~D"},
+       "A\x16\x1b[31mB CD"},
+      {"a paste's end marker cut between reads", {"\x1b[200~AB\x1b[20", "1~C"}, "ABC"},
+      {"a Ctrl-L inside a paste is not a key", {"\x1b[200~A\x0c\x1b[201~"}, "A"},
+      {"after Ctrl-V the next byte is text", {"\x16\x0c\x16", "\x1b"}, "\x16\x0c\x16\x1b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(route(c.pieces).text, c.text);
+  }
+}
+
+TEST(KeyRouter, CtrlLRedrawsAndAnyKeyGoesOnPastTheSizeNotice) {
+  EXPECT_EQ(route({"A\x0c"}).routes, (std::vector<Route>{Route::Sorted, Route::Redraw}));
+  const Routed past_notice = route({"x"}, true);
+  EXPECT_EQ(past_notice.routes, std::vector<Route>{Route::GoOn});
+  EXPECT_EQ(past_notice.text, "");
+}
+
+TEST(KeyRouter, BytesTheLocaleRefusesAreKeptToBeToldOf) {
+  const Routed routed = route({"CITT\xc3\x80"});
+  EXPECT_EQ(routed.text, "CITT");
+  EXPECT_EQ(routed.refused, "\xc3\x80");
+}
+
+}  // namespace
+}  // namespace spiraletto
