@@ -17,6 +17,7 @@
 
 #include "../tests/flow/game_fixture.h"
 #include "../tests/recovery/echo_console.h"
+#include "../tests/recovery/replay_to_cut.h"
 #include "flow/flow.h"
 #include "game/random.h"
 
@@ -65,7 +66,7 @@ void BM_ReplayToCut(benchmark::State& state) {
   }
   GlibcRandom rng;
   for (auto _ : state) {
-    const std::optional<Game> game = replay_to_cut(log, rng);
+    const std::optional<Game> game = testing::replay_to_cut(log, rng);
     if (!game || game->state.screen_turn() != 15) state.SkipWithError("no game at turn 16");
     benchmark::DoNotOptimize(game);
   }
@@ -95,8 +96,7 @@ void BM_ResumeFromFile(benchmark::State& state) {
     live.answers({"", ""});  // the intro's key, then Enter at the offer
     Recovery recovery(folder, live, std::string(kVersion), [] { return std::int64_t{0}; });
     // End of input at the resumed game's prompt: the file stays for the next round.
-    run_program(
-        recovery.console(), rng, [] { return kSeed; }, {}, &recovery);
+    run_program(recovery, rng, [] { return kSeed; }, {});
     if (live.screen().find("TURNO DI GIOCO: 15 ") == std::string_view::npos) {
       state.SkipWithError("the game was not resumed at turn 16");
     }

@@ -14,7 +14,7 @@
 #include <string>
 #include <utility>
 
-#include "game/tables.h"
+#include "console/screens.h"
 
 namespace spiraletto {
 
@@ -134,67 +134,10 @@ std::string compact_utc(std::int64_t time) {
   return out;
 }
 
-// "01/05/2024 alle 12:20": the time on the player's clock.
-std::string local_time_text(std::int64_t time) {
-  const auto t = static_cast<std::time_t>(time);
-  std::tm local{};
-  if (::localtime_r(&t, &local) == nullptr) return format_utc(time);
-  char text[64];
-  if (std::strftime(text, sizeof text, "%d/%m/%Y alle %H:%M", &local) == 0) return format_utc(time);
-  return text;
-}
-
-// A console that shows nothing: the live side of a replay that stops at its cut.
-class NullConsole final : public Console {
- public:
-  void write(std::string_view) override {}
-  std::string read_line() override { throw EndOfInput{}; }
-  void clear_screen() override {}
-  void set_colours(std::string_view) override {}
-  void pause() override { throw EndOfInput{}; }
-  void notice(std::string_view) override {}
-};
-
-struct ReplayCut {};
 // Thrown at the cut when the player does not resume the game.
 struct Declined {};
 
-// Follows the replayed game; the replay must not reach a game's end.
-class WatchingKeeper final : public GameKeeper {
- public:
-  std::optional<int> resume(Console&, Random&, const SeedSource&, const RecordSink&) override {
-    return std::nullopt;
-  }
-  void dealing() override {}
-  void began(const Game& game) override { game_ = &game; }
-  void ended() override { throw ReplayMismatch{}; }
-  const Game* game() const { return game_; }
-
- private:
-  const Game* game_ = nullptr;
-};
-
 }  // namespace
-
-std::optional<Game> replay_to_cut(const RecoveryLog& log, Random& rng) {
-  WatchingKeeper keeper;
-  std::optional<Game> at_cut;
-  NullConsole nothing;
-  RecoveryConsole console(nothing, {});
-  console.replay(log.answers, [&] {
-    if (keeper.game() != nullptr) at_cut = *keeper.game();
-    throw ReplayCut{};
-  });
-  const unsigned seed = log.header.seed;
-  try {
-    run_games(
-        console, rng, [seed] { return seed; }, {}, &keeper);
-  } catch (const ReplayCut&) {
-    return at_cut;
-  } catch (const ReplayMismatch&) {
-  }
-  return std::nullopt;
-}
 
 std::string record_folder(const std::string& record_path) {
   const std::size_t slash = record_path.find_last_of('/');
@@ -260,33 +203,22 @@ void Recovery::remove_file() {
 void Recovery::offer(std::int64_t began) {
   if (game_ == nullptr) throw ReplayMismatch{};  // the answers end in the menus
   const GameState& state = game_->state;
-  for (;;) {
-    live_.clear_screen();
-    live_.set_colours("0B");
-    live_.write("\n\n UNA PARTITA È RIMASTA A METÀ\n\n La partita iniziata il " +
-                local_time_text(began) + " si è interrotta prima della fine.\n\n Livello: " +
-                std::to_string(state.level) + " " + std::string(state.level_record().name) +
-                "\n Turno di gioco: " + std::to_string(state.screen_turn()) +
-                "\n Punti del giocatore: " + std::to_string(state.player.total) +
-                "\n Punti del computer: " + std::to_string(state.computer.total) +
-                "\n\n Vuoi riprenderla da dove si era fermata? (S/n) ");
-    std::string answer;
-    try {
-      answer = live_.read_line();
-    } catch (const EndOfInput&) {
-      console_.abandon_replay();  // the program ends as at any prompt; the file stays
-      throw;
-    }
-    if (answer.empty() || answer == "s" || answer == "S") return;
-    if (answer == "n" || answer == "N") {
-      declined_ = *game_;  // the game goes with the stack that unwinds now
-      throw Declined{};
-    }
+  bool resumed = false;
+  try {
+    resumed = offer_cut_game(
+        live_, {state.level, state.screen_turn(), state.player.total, state.computer.total, began});
+  } catch (const EndOfInput&) {
+    console_.abandon_replay();  // the program ends as at any prompt; the file stays
+    throw;
+  }
+  if (!resumed) {
+    declined_ = *game_;  // the game goes with the stack that unwinds now
+    throw Declined{};
   }
 }
 
-std::optional<int> Recovery::resume(Console& console, Random& rng, const SeedSource& seed_source,
-                                    const RecordSink& record) {
+std::optional<int> Recovery::resume(Random& rng, const SeedSource& seed_source,
+                                    const RecordSink& record, const PlayOptions& play) {
   int error = 0;
   switch (open_locked(path_, fd_, error)) {
     case Opened::Missing:
@@ -343,7 +275,7 @@ std::optional<int> Recovery::resume(Console& console, Random& rng, const SeedSou
   };
   std::optional<Game> declined;
   try {
-    const int status = run_games(console, rng, seeds, record_once_resumed, this);
+    const int status = run_games(console_, rng, seeds, record_once_resumed, this, play);
     if (!console_.replaying()) return status;
   } catch (const ReplayMismatch&) {
   } catch (const Declined&) {

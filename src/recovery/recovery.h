@@ -126,12 +126,6 @@ class RecoveryConsole final : public Console {
   std::optional<std::string> pending_notice_;
 };
 
-// Plays the log's answers silently through the game loop from the header's
-// seed and gives the game as it stood at the first read past them; nullopt
-// when they do not lead there (the game ends, a menu waits, a line meets a
-// pause).
-std::optional<Game> replay_to_cut(const RecoveryLog& log, Random& rng);
-
 // ---- The keeper of the real program ---------------------------------------
 
 // Clock for the time a game began and for the names of files set aside.
@@ -146,11 +140,9 @@ class Recovery final : public GameKeeper {
   Recovery(const Recovery&) = delete;
   Recovery& operator=(const Recovery&) = delete;
 
-  // The console the games are played through.
-  Console& console() { return console_; }
-
-  std::optional<int> resume(Console& console, Random& rng, const SeedSource& seed_source,
-                            const RecordSink& record) override;
+  Console& console() override { return console_; }
+  std::optional<int> resume(Random& rng, const SeedSource& seed_source, const RecordSink& record,
+                            const PlayOptions& play) override;
   void dealing() override;
   void began(const Game& game) override;
   void ended() override;

@@ -120,7 +120,7 @@ class KeeperTest : public ::testing::Test {
       return std::nullopt;
     };
     return run_program(
-        recovery.console(), rng, [seed] { return seed; }, sink, &recovery);
+        recovery, rng, [seed] { return seed; }, sink);
   }
   int run(EchoConsole& live) {
     GlibcRandom rng;
