@@ -59,7 +59,7 @@ std::vector<Answer> answers_to_turn_16() {
 }
 
 void BM_ReplayToCut(benchmark::State& state) {
-  const RecoveryLog log{{kRecoveryFormat, std::string(kVersion), kSeed, 0}, answers_to_turn_16()};
+  RecoveryLog log = testing::log_of(kSeed, answers_to_turn_16());
   if (log.answers.empty()) {
     state.SkipWithError("the game ended before turn 16");
     return;
@@ -87,7 +87,7 @@ void BM_ResumeFromFile(benchmark::State& state) {
   }
   {
     std::ofstream file(folder + "/partita-in-corso", std::ios::binary);
-    file << format_recovery_header({kRecoveryFormat, std::string(kVersion), kSeed, 0});
+    file << format_recovery_header(testing::header_of(std::string(kVersion), kSeed, 0, 8));
     for (const Answer& answer : answers) file << format_answer(answer);
   }
   GlibcRandom rng;

@@ -209,8 +209,13 @@ int run_program(GameKeeper& keeper, Random& rng, const SeedSource& seed_source,
                 const RecordSink& record, const PlayOptions& play) {
   Console& console = keeper.console();
   if (!intro(console)) return 0;
-  if (const std::optional<int> status = keeper.resume(rng, seed_source, record, play)) {
-    return *status;
+  try {
+    if (const std::optional<int> status = keeper.resume(rng, seed_source, record, play)) {
+      return *status;
+    }
+  } catch (const EndOfInput&) {  // at the keeper's offer
+    console.write("\n");
+    return 0;
   }
   return run_games(console, rng, seed_source, record, &keeper, play);
 }

@@ -126,7 +126,7 @@ TEST_P(ReplayTest, CutAnywhereResumesExactlyAndPlaysOnTheSame) {
     // The silent replay that the offer reads stops at the same game.
     GlibcRandom quiet_rng;
     const std::optional<Game> quiet =
-        testing::replay_to_cut({{kRecoveryFormat, "v", seed_of(level), 0}, before}, quiet_rng);
+        testing::replay_to_cut(testing::log_of(seed_of(level), before), quiet_rng);
     ASSERT_TRUE(quiet.has_value());
     EXPECT_TRUE(*quiet == *run.cuts[k].game);
 
@@ -176,12 +176,11 @@ TEST(ReplayToCut, AnswersThatDoNotLeadToAWaitingPromptGiveNoGame) {
   };
   for (const Case& c : cases) {
     GlibcRandom rng;
-    EXPECT_FALSE(testing::replay_to_cut({{kRecoveryFormat, "v", 7, 0}, c.answers}, rng).has_value())
-        << c.what;
+    EXPECT_FALSE(testing::replay_to_cut(testing::log_of(7, c.answers), rng).has_value()) << c.what;
   }
   GlibcRandom rng;
-  const std::optional<Game> game = testing::replay_to_cut(
-      {{kRecoveryFormat, "v", 7, 0}, {line("3"), line("s"), key, line("5")}}, rng);
+  const std::optional<Game> game =
+      testing::replay_to_cut(testing::log_of(7, {line("3"), line("s"), key, line("5")}), rng);
   ASSERT_TRUE(game.has_value());
   EXPECT_EQ(game->state.level, 5);
   EXPECT_EQ(game->seed, 7U);

@@ -3,13 +3,36 @@
 // kept.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "flow/flow.h"
 #include "recovery/recovery.h"
 
 namespace spiraletto::testing {
+
+// A header of this program's rules for a game from `seed` at `level`.
+inline RecoveryHeader header_of(std::string version, unsigned seed, std::int64_t began = 0,
+                                int level = 1) {
+  RecoveryHeader header;
+  header.program_version = std::move(version);
+  header.rules = rules_identity();
+  header.seed = seed;
+  header.began = began;
+  header.level = level;
+  return header;
+}
+
+inline RecoveryLog log_of(unsigned seed, std::vector<Answer> answers) {
+  RecoveryLog log;
+  log.header = header_of("v", seed);
+  log.answers = std::move(answers);
+  return log;
+}
 
 // A console that shows nothing: the live side of a replay that stops at its cut.
 class NullConsole final : public Console {
