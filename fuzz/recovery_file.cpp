@@ -9,10 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <variant>
 
 #include "console/console.h"
@@ -56,6 +58,14 @@ const fs::path& folder() {
     if (::mkdtemp(name.data()) == nullptr) fuzz::fail("no temporary folder");
     return fs::path(name);
   }();
+  static const bool cleaned_at_exit = [] {
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(made, ignored);
+    });
+    return true;
+  }();
+  (void)cleaned_at_exit;
   return made;
 }
 
