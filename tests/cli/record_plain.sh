@@ -99,15 +99,17 @@ want+=" ($work/a-file/spiraletto/partite)."
   fail "not-a-folder: stderr '$(cat "$work/not-a-folder.err")'"
 
 # Given up after a first move ("nuovo", "u"): one line each; before one, or
-# cut short by end of input: none.
-play "$state" given-up "" 3 s "" 2 passo nuovo 3 s "" 2 u
+# cut short by end of input: none.  After "nuovo" the main menu's exit ends
+# the run before a Board dealt from the clock is shown, so that two runs in
+# different seconds still print the same.
+play "$state" given-up "" 3 s "" 2 passo nuovo 3 s "" c
 play "$state" given-up-u "" 3 s "" 2 passo u
 play "$state" cut-short "" 3 s "" 2 passo
 (($(lines "$record") == 3)) || fail "given-up and cut-short games left $(($(lines "$record") - 1)) lines, not 2"
 # The same where nothing can be recorded: a notice on stderr for the game
 # given up after a move, and "nuovo" goes on to the colour menu as before
 # (no pause in plain mode).
-play "$work/a-file" given-up-unrecorded "" 3 s "" 2 passo nuovo 3 s "" 2 u
+play "$work/a-file" given-up-unrecorded "" 3 s "" 2 passo nuovo 3 s "" c
 cmp -s "$work/given-up.out" "$work/given-up-unrecorded.out" || fail "given up, unrecorded: stdout differs"
 (($(grep -c "^spiraletto: Partita non registrata: " "$work/given-up-unrecorded.err") == 1)) ||
   fail "given up, unrecorded: stderr '$(cat "$work/given-up-unrecorded.err")'"
