@@ -3,8 +3,13 @@
 // the time goes to the computer's fifteen turns played again.
 //   BM_ReplayToCut: the silent replay alone, from the answers in memory.
 //   BM_ResumeFromFile: the whole way from the intro's key to the game screen
-//   drawn again: the file opened, locked, read and checked, the replay, the
-//   offer answered with Enter, the screen as it stood.
+//   drawn again: the file opened, locked, read and checked, the offer
+//   answered with Enter, the replay, the screen as it stood.
+//   BM_ResumeWorstFile: the same with the worst file that the bounds let
+//   through: that game followed by empty answers at its word prompt (each
+//   draws the whole game screen again) up to the most answers a file may
+//   hold.  Its start must stay under 0.5 s (and, run alone under
+//   /usr/bin/time -v, 20 MB).
 #include "recovery/recovery.h"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +22,7 @@
 
 #include "../tests/flow/game_fixture.h"
 #include "../tests/recovery/echo_console.h"
+#include "../tests/recovery/replay_to_cut.h"
 #include "flow/flow.h"
 #include "game/random.h"
 
@@ -58,54 +64,87 @@ std::vector<Answer> answers_to_turn_16() {
 }
 
 void BM_ReplayToCut(benchmark::State& state) {
-  const RecoveryLog log{{kRecoveryFormat, std::string(kVersion), kSeed, 0}, answers_to_turn_16()};
+  RecoveryLog log = testing::log_of(kSeed, answers_to_turn_16());
   if (log.answers.empty()) {
     state.SkipWithError("the game ended before turn 16");
     return;
   }
   GlibcRandom rng;
   for (auto _ : state) {
-    const std::optional<Game> game = replay_to_cut(log, rng);
+    const std::optional<Game> game = testing::replay_to_cut(log, rng);
     if (!game || game->state.screen_turn() != 15) state.SkipWithError("no game at turn 16");
     benchmark::DoNotOptimize(game);
   }
   state.counters["answers"] = static_cast<double>(log.answers.size());
 }
 
-void BM_ResumeFromFile(benchmark::State& state) {
+// Resumes the game in `file` in a folder of its own, `state`'s rounds over.
+void resume_from(benchmark::State& state, const std::string& text) {
   namespace fs = std::filesystem;
-  const std::vector<Answer> answers = answers_to_turn_16();
-  if (answers.empty()) {
-    state.SkipWithError("the game ended before turn 16");
-    return;
-  }
   std::string folder = (fs::temp_directory_path() / "spiraletto-bench-XXXXXX").string();
   if (::mkdtemp(folder.data()) == nullptr) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  {
-    std::ofstream file(folder + "/partita-in-corso", std::ios::binary);
-    file << format_recovery_header({kRecoveryFormat, std::string(kVersion), kSeed, 0});
-    for (const Answer& answer : answers) file << format_answer(answer);
-  }
+  const std::string file = folder + "/partita-in-corso";
   GlibcRandom rng;
   for (auto _ : state) {
+    state.PauseTiming();
+    std::ofstream(file, std::ios::binary) << text;
+    state.ResumeTiming();
     testing::EchoConsole live;
     live.answers({"", ""});  // the intro's key, then Enter at the offer
     Recovery recovery(folder, live, std::string(kVersion), [] { return std::int64_t{0}; });
     // End of input at the resumed game's prompt: the file stays for the next round.
-    run_program(
-        recovery.console(), rng, [] { return kSeed; }, {}, &recovery);
+    run_program(recovery, rng, [] { return kSeed; }, {});
     if (live.screen().find("TURNO DI GIOCO: 15 ") == std::string_view::npos) {
       state.SkipWithError("the game was not resumed at turn 16");
     }
   }
+  state.counters["bytes"] = static_cast<double>(text.size());
   fs::remove_all(folder);
+}
+
+std::string file_of(const std::vector<Answer>& answers) {
+  std::string text = format_recovery_header(testing::header_of(std::string(kVersion), kSeed, 0, 8));
+  for (const Answer& answer : answers) text += format_answer(answer);
+  return text;
+}
+
+void BM_ResumeFromFile(benchmark::State& state) {
+  const std::vector<Answer> answers = answers_to_turn_16();
+  if (answers.empty()) {
+    state.SkipWithError("the game ended before turn 16");
+    return;
+  }
+  resume_from(state, file_of(answers));
+}
+
+void BM_ResumeWorstFile(benchmark::State& state) {
+  std::vector<Answer> answers = answers_to_turn_16();
+  if (answers.empty()) {
+    state.SkipWithError("the game ended before turn 16");
+    return;
+  }
+  // Empty answers, or words too long to play, each refused with a pause:
+  // as many as the file may hold, within its size.
+  const bool words = state.range(0) == 1;
+  while (answers.size() + 2 <= kMaxRecoveryAnswers) {
+    answers.push_back({Answer::Kind::Line, words ? std::string(240, 'A') : std::string()});
+    if (words) answers.push_back({Answer::Kind::Key, {}});
+  }
+  const std::string text = file_of(answers);
+  if (text.size() > kMaxRecoveryBytes) {
+    state.SkipWithError("past the bounds");
+    return;
+  }
+  resume_from(state, text);
+  state.counters["answers"] = static_cast<double>(answers.size());
 }
 
 BENCHMARK(BM_ReplayToCut)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResumeFromFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResumeWorstFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,34 +1,59 @@
+// The program: the command line, then either a command's output or the
+// games, played on the console and its keeper made together here.
+
+#include <exception>
 #include <ctime>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/cli.h"
 #include "console/terminal_console.h"
+#include "console/typed_text.h"
 #include "flow/flow.h"
 #include "game/random.h"
 #include "record/record.h"
 #include "recovery/recovery.h"
 
-int main(int argc, char** argv) {
-  const std::vector<std::string_view> args = spiraletto::arguments_of(argc, argv);
-  const spiraletto::Options options = spiraletto::parse_command_line(args);
-  const spiraletto::RecordPlace record = spiraletto::record_place_from_environment();
-  if (options.action != spiraletto::Action::Play) {
-    return spiraletto::run_command(options, record, std::cout, std::cerr);
-  }
-  if (const auto why = spiraletto::day_unavailable(options, std::time(nullptr))) {
-    std::cerr << spiraletto::kProgramName << ": " << *why << '\n';
+namespace {
+
+using namespace spiraletto;
+
+// The games.  On a terminal a game cut short comes back at the next start:
+// the keeper wraps the console, and the games are played on the keeper's.
+int play(const Options& options, const RecordPlace& record) {
+  if (const auto why = day_unavailable(options, std::time(nullptr))) {
+    std::cerr << kProgramName << ": " << *why << '\n';
     return 1;
   }
-  auto console = spiraletto::open_terminal_console();
-  spiraletto::GlibcRandom rng;
-  const spiraletto::RecordSink sink = spiraletto::file_record_sink(record);
-  // On a terminal, a game cut short comes back at the next start.
-  const auto recovery =
-      spiraletto::open_recovery(record, *console, std::string(spiraletto::program_version()));
-  return spiraletto::run_program(recovery ? recovery->console() : *console, rng,
-                                 spiraletto::seed_source(options.seed), sink, recovery.get(),
-                                 spiraletto::play_options(options, record));
+  const PlayOptions play = play_options(options, record);
+  const std::unique_ptr<Console> console = open_terminal_console();
+  GlibcRandom rng;
+  const RecordSink sink = file_record_sink(record);
+  const std::unique_ptr<Recovery> keeper =
+      open_recovery(record, *console, std::string(program_version()));
+  if (keeper) return run_program(*keeper, rng, seed_source(options.seed), sink, play);
+  return run_program(*console, rng, seed_source(options.seed), sink, play);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Whatever the game throws ends it here, once the console is gone and the
+  // terminal restored with it: one line on standard error and status 1.
+  try {
+    const std::vector<std::string_view> args = arguments_of(argc, argv);
+    const Options options = parse_command_line(args);
+    const RecordPlace record = record_place_from_environment();
+    if (options.action != Action::Play) return run_command(options, record, std::cout, std::cerr);
+    return play(options, record);
+  } catch (const std::exception& error) {
+    std::cerr << kProgramName << ": il programma si è fermato per un errore imprevisto ("
+              << shown_from_outside(error.what()) << ").\n";
+  } catch (...) {
+    std::cerr << kProgramName << ": il programma si è fermato per un errore imprevisto.\n";
+  }
+  return 1;
 }

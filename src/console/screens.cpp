@@ -1,8 +1,11 @@
 #include "console/screens.h"
 
+#include <ctime>
 #include <string>
 
 #include "console/texts.h"
+#include "game/tables.h"
+#include "record/record.h"
 
 namespace spiraletto {
 
@@ -220,6 +223,37 @@ std::optional<int> choose_level(Console& console, const ColourOption& colours) {
         "\n ERRORE! PUOI SCEGLIERE SOLO UN'OPZIONE TRA a,b,c OPPURE UN LIVELLO DA 1 A 8. RIPROVA!");
     console.write("\n ");
     console.pause();
+  }
+}
+
+namespace {
+
+// "01/05/2024 alle 12:20": the time on the player's clock.
+std::string local_time_text(std::int64_t time) {
+  const auto t = static_cast<std::time_t>(time);
+  std::tm local{};
+  if (::localtime_r(&t, &local) == nullptr) return format_utc(time);
+  char text[64];
+  if (std::strftime(text, sizeof text, "%d/%m/%Y alle %H:%M", &local) == 0) return format_utc(time);
+  return text;
+}
+
+}  // namespace
+
+bool offer_cut_game(Console& console, const CutGame& game) {
+  for (;;) {
+    console.clear_screen();
+    console.set_colours("0B");
+    console.write("\n\n UNA PARTITA È RIMASTA A METÀ\n\n La partita iniziata il " +
+                  local_time_text(game.began) + " si è interrotta prima della fine.\n\n Livello: " +
+                  std::to_string(game.level) + " " + std::string(level_info(game.level).name) +
+                  "\n Turno di gioco: " + std::to_string(game.turn) +
+                  "\n Punti del giocatore: " + std::to_string(game.player_total) +
+                  "\n Punti del computer: " + std::to_string(game.computer_total) +
+                  "\n\n Vuoi riprenderla da dove si era fermata? (S/n) ");
+    const std::string answer = console.read_line();
+    if (answer.empty() || answer == "s" || answer == "S") return true;
+    if (answer == "n" || answer == "N") return false;
   }
 }
 

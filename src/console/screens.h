@@ -1,8 +1,9 @@
 // The screens outside a game: the intro, the colour menu, the main menu with
-// its information screen, and the help pages.
+// its information screen, the help pages, and the offer of a game cut short.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -28,6 +29,20 @@ ColourOption choose_colours(Console& console);
 // The main menu in the chosen colours, until a level is chosen (gives 1 to 8)
 // or the exit "c" is chosen (writes "\n" and gives nullopt).
 std::optional<int> choose_level(Console& console, const ColourOption& colours);
+
+// A game cut short, as its offer shows it.
+struct CutGame {
+  int level = 1;  // 1 to 8
+  int turn = 0;   // the turn its screen showed
+  int player_total = 0;
+  int computer_total = 0;
+  std::int64_t began = 0;  // when its level was chosen: seconds since 1970 UTC
+};
+
+// The offer of a game cut short, in the program's colours, until the player
+// answers: true to resume it (Enter, "s" or "S"), false to give it up ("n"
+// or "N"); any other answer asks again.  Throws EndOfInput as any prompt.
+bool offer_cut_game(Console& console, const CutGame& game);
 
 // The three help pages, each ending with a pause; clears the screen after the
 // last one.

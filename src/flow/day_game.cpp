@@ -75,7 +75,8 @@ std::optional<Game> start_day_game(Console& console, Random& rng, const SeedSour
                                    const PlayOptions& play,
                                    const std::optional<GameRecord>& played) {
   const std::int64_t now = play.clock ? play.clock() : std::time(nullptr);
-  const std::optional<DayNumber> day = local_day(now);
+  // A resumed game of the day stays the day it was begun.
+  const std::optional<DayNumber> day = play.day ? play.day : local_day(now);
   if (!day) {
     console.notice(
         "l'orologio del sistema segna una data fuori dagli anni 2000-9999: niente tabellone "

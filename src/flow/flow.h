@@ -35,6 +35,9 @@ struct PlayOptions {
   bool today = false;   // the board of the day
   WallClock clock;          // empty: the system's clock
   DayGameLookup day_games;  // empty: no day's game recorded
+  // The board of the day of this date (YYYYMMDD) rather than today's: a
+  // resumed game of the day stays the day it was begun.
+  std::optional<std::uint32_t> day;
 };
 
 // One game being played: the loop owns all of it; nothing outlives the game.
@@ -58,17 +61,21 @@ enum class GameEnd { Quit, Abandoned, Over };
 // Keeps the game in progress beyond the life of the program, so that a game
 // cut short (a closed window, a signal, a crash) can be resumed at the next
 // start; the real one lives in recovery/.  The loop only tells it where each
-// game stands, and plays the games through the console it provides.
+// game stands.  The keeper owns the console the games are played through:
+// run_program plays a keeper's games on console() and nowhere else.
 class GameKeeper {
  public:
   virtual ~GameKeeper() = default;
+  // The console every game of this keeper is played through.
+  virtual Console& console() = 0;
   // Once, right after the intro screen: may offer a game cut short back to
   // the player.  When the player takes it, the keeper plays it on from where
-  // it stood, through run_games with these arguments and itself, so the
-  // games after it follow as usual, and gives run_games' exit status;
-  // otherwise nullopt, and the games start as usual.
-  virtual std::optional<int> resume(Console& console, Random& rng, const SeedSource& seed_source,
-                                    const RecordSink& record) = 0;
+  // it stood, through run_games on its console with these arguments and
+  // itself, so the games after it follow as usual (played as `play` asks),
+  // and gives run_games' exit status; otherwise nullopt, and the games start
+  // as usual.
+  virtual std::optional<int> resume(Random& rng, const SeedSource& seed_source,
+                                    const RecordSink& record, const PlayOptions& play) = 0;
   // A new Board is about to be dealt: the answers from here on belong to
   // the next game.
   virtual void dealing() = 0;
@@ -141,15 +148,19 @@ bool finish_game(Console& console, const GameState& game,
 // and play goes on.  An empty `record` records nothing.
 // A `keeper` hears when each game is dealt, begins and ends for good; a game
 // cut short by end of input is never ended for it.
-// Every new game is played as `play` asks.
+// Every new game is played as `play` asks; the first one as `first` asks
+// when it is given (a resumed game, played as it was begun).
 int run_games(Console& console, Random& rng, const SeedSource& seed_source,
               const RecordSink& record = {}, GameKeeper* keeper = nullptr,
-              const PlayOptions& play = {});
+              const PlayOptions& play = {}, const PlayOptions* first = nullptr);
 
-// The whole program: the intro once, then the keeper's offer of a game cut
-// short, then run_games.
+// The whole program: the intro once, then run_games.
 int run_program(Console& console, Random& rng, const SeedSource& seed_source,
-                const RecordSink& record = {}, GameKeeper* keeper = nullptr,
-                const PlayOptions& play = {});
+                const RecordSink& record = {}, const PlayOptions& play = {});
+
+// The whole program on the keeper's console: the intro once, then the
+// keeper's offer of a game cut short, then run_games.
+int run_program(GameKeeper& keeper, Random& rng, const SeedSource& seed_source,
+                const RecordSink& record = {}, const PlayOptions& play = {});
 
 }  // namespace spiraletto

@@ -73,6 +73,7 @@ std::optional<Game> start_game(Console& console, Random& rng, const SeedSource& 
                                const PlayOptions& play) {
   Game game;
   game.strict = play.strict;
+  if (play.day) game.day = play.day;
   game.seed = seed_source();
   fill_board(game.board, game.inventory, rng, game.seed);
   const ColourOption colours = choose_colours(console);
@@ -182,7 +183,8 @@ GameEnd play_game(Console& console, Random& rng, Game& game) {
 unsigned clock_seed() { return static_cast<unsigned>(std::time(nullptr)); }
 
 int run_games(Console& console, Random& rng, const SeedSource& seed_source,
-              const RecordSink& record, GameKeeper* keeper, const PlayOptions& play) {
+              const RecordSink& record, GameKeeper* keeper, const PlayOptions& play,
+              const PlayOptions* first) {
   const auto ended = [keeper] {
     if (keeper) keeper->ended();
   };
@@ -195,9 +197,13 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
   try {
     for (;;) {
       if (keeper) keeper->dealing();
-      std::optional<Game> game = play.today
-                                     ? start_day_game(console, rng, seed_source, play, played_today)
-                                     : start_game(console, rng, seed_source, play);
+      // A resumed game is dealt as it was first dealt; the games after it as
+      // the command line asks.
+      const PlayOptions& how = first != nullptr ? *first : play;
+      first = nullptr;
+      std::optional<Game> game = how.today
+                                     ? start_day_game(console, rng, seed_source, how, played_today)
+                                     : start_game(console, rng, seed_source, how);
       if (!game) return 0;
       if (keeper) keeper->began(*game);
       switch (play_game(console, rng, *game)) {
@@ -229,20 +235,40 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
   }
 }
 
-int run_program(Console& console, Random& rng, const SeedSource& seed_source,
-                const RecordSink& record, GameKeeper* keeper, const PlayOptions& play) {
+namespace {
+
+// The intro screen; false when input ended there.
+bool intro(Console& console) {
   try {
     show_intro_screen(console);
+    return true;
   } catch (const EndOfInput&) {
+    console.write("\n");
+    return false;
+  }
+}
+
+}  // namespace
+
+int run_program(Console& console, Random& rng, const SeedSource& seed_source,
+                const RecordSink& record, const PlayOptions& play) {
+  if (!intro(console)) return 0;
+  return run_games(console, rng, seed_source, record, nullptr, play);
+}
+
+int run_program(GameKeeper& keeper, Random& rng, const SeedSource& seed_source,
+                const RecordSink& record, const PlayOptions& play) {
+  Console& console = keeper.console();
+  if (!intro(console)) return 0;
+  try {
+    if (const std::optional<int> status = keeper.resume(rng, seed_source, record, play)) {
+      return *status;
+    }
+  } catch (const EndOfInput&) {  // at the keeper's offer
     console.write("\n");
     return 0;
   }
-  if (keeper) {
-    if (const std::optional<int> status = keeper->resume(console, rng, seed_source, record)) {
-      return *status;
-    }
-  }
-  return run_games(console, rng, seed_source, record, keeper, play);
+  return run_games(console, rng, seed_source, record, &keeper, play);
 }
 
 }  // namespace spiraletto

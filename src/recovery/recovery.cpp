@@ -14,7 +14,8 @@
 #include <string>
 #include <utility>
 
-#include "game/tables.h"
+#include "console/screens.h"
+#include "game/game_state.h"
 
 namespace spiraletto {
 
@@ -22,7 +23,7 @@ namespace {
 
 constexpr mode_t kFolderMode = 0700;
 // A file larger than any game's answers could make is not read whole.
-constexpr off_t kMaxFileBytes = off_t{16} << 20;
+constexpr off_t kMaxFileBytes = static_cast<off_t>(kMaxRecoveryBytes);
 
 int retrying(const std::function<int()>& call) {
   int result = -1;
@@ -134,67 +135,10 @@ std::string compact_utc(std::int64_t time) {
   return out;
 }
 
-// "01/05/2024 alle 12:20": the time on the player's clock.
-std::string local_time_text(std::int64_t time) {
-  const auto t = static_cast<std::time_t>(time);
-  std::tm local{};
-  if (::localtime_r(&t, &local) == nullptr) return format_utc(time);
-  char text[64];
-  if (std::strftime(text, sizeof text, "%d/%m/%Y alle %H:%M", &local) == 0) return format_utc(time);
-  return text;
-}
-
-// A console that shows nothing: the live side of a replay that stops at its cut.
-class NullConsole final : public Console {
- public:
-  void write(std::string_view) override {}
-  std::string read_line() override { throw EndOfInput{}; }
-  void clear_screen() override {}
-  void set_colours(std::string_view) override {}
-  void pause() override { throw EndOfInput{}; }
-  void notice(std::string_view) override {}
-};
-
-struct ReplayCut {};
-// Thrown at the cut when the player does not resume the game.
-struct Declined {};
-
-// Follows the replayed game; the replay must not reach a game's end.
-class WatchingKeeper final : public GameKeeper {
- public:
-  std::optional<int> resume(Console&, Random&, const SeedSource&, const RecordSink&) override {
-    return std::nullopt;
-  }
-  void dealing() override {}
-  void began(const Game& game) override { game_ = &game; }
-  void ended() override { throw ReplayMismatch{}; }
-  const Game* game() const { return game_; }
-
- private:
-  const Game* game_ = nullptr;
-};
+// Thrown at the cut of a replay that settles a game given up.
+struct Settled {};
 
 }  // namespace
-
-std::optional<Game> replay_to_cut(const RecoveryLog& log, Random& rng) {
-  WatchingKeeper keeper;
-  std::optional<Game> at_cut;
-  NullConsole nothing;
-  RecoveryConsole console(nothing, {});
-  console.replay(log.answers, [&] {
-    if (keeper.game() != nullptr) at_cut = *keeper.game();
-    throw ReplayCut{};
-  });
-  const unsigned seed = log.header.seed;
-  try {
-    run_games(
-        console, rng, [seed] { return seed; }, {}, &keeper);
-  } catch (const ReplayCut&) {
-    return at_cut;
-  } catch (const ReplayMismatch&) {
-  }
-  return std::nullopt;
-}
 
 std::string record_folder(const std::string& record_path) {
   const std::size_t slash = record_path.find_last_of('/');
@@ -208,7 +152,8 @@ Recovery::Recovery(std::string folder, Console& live, std::string program_versio
       live_(live),
       version_(std::move(program_version)),
       clock_(std::move(clock)),
-      console_(live, [this](const Answer& answer) { keep(answer); }) {}
+      console_(
+          live, [this](const Answer& answer) { keep(answer); }, [this] { at_read(); }) {}
 
 Recovery::~Recovery() { close_file(); }
 
@@ -257,36 +202,22 @@ void Recovery::remove_file() {
   close_file();
 }
 
-void Recovery::offer(std::int64_t began) {
-  if (game_ == nullptr) throw ReplayMismatch{};  // the answers end in the menus
-  const GameState& state = game_->state;
-  for (;;) {
-    live_.clear_screen();
-    live_.set_colours("0B");
-    live_.write("\n\n UNA PARTITA È RIMASTA A METÀ\n\n La partita iniziata il " +
-                local_time_text(began) + " si è interrotta prima della fine.\n\n Livello: " +
-                std::to_string(state.level) + " " + std::string(state.level_record().name) +
-                "\n Turno di gioco: " + std::to_string(state.screen_turn()) +
-                "\n Punti del giocatore: " + std::to_string(state.player.total) +
-                "\n Punti del computer: " + std::to_string(state.computer.total) +
-                "\n\n Vuoi riprenderla da dove si era fermata? (S/n) ");
-    std::string answer;
-    try {
-      answer = live_.read_line();
-    } catch (const EndOfInput&) {
-      console_.abandon_replay();  // the program ends as at any prompt; the file stays
-      throw;
-    }
-    if (answer.empty() || answer == "s" || answer == "S") return;
-    if (answer == "n" || answer == "N") {
-      declined_ = *game_;  // the game goes with the stack that unwinds now
-      throw Declined{};
-    }
+bool Recovery::append(const std::string& bytes) {
+  if (const int error = append_durably(fd_, bytes); error != 0) {
+    // What is on disk stays a whole game up to the answer before: the game
+    // can still be resumed from there, and nothing more is written.
+    if (::ftruncate(fd_, static_cast<off_t>(size_)) == 0) ::fsync(fd_);
+    phase_ = Phase::Idle;
+    console_.notice("La partita non si potrà riprendere da qui in poi: " + failure_reason(error) +
+                    ".");
+    return false;
   }
+  size_ += static_cast<std::int64_t>(bytes.size());
+  return true;
 }
 
-std::optional<int> Recovery::resume(Console& console, Random& rng, const SeedSource& seed_source,
-                                    const RecordSink& record) {
+std::optional<int> Recovery::resume(Random& rng, const SeedSource& seed_source,
+                                    const RecordSink& record, const PlayOptions& play) {
   int error = 0;
   switch (open_locked(path_, fd_, error)) {
     case Opened::Missing:
@@ -305,65 +236,154 @@ std::optional<int> Recovery::resume(Console& console, Random& rng, const SeedSou
     case Opened::Locked:
       break;
   }
+  // Everything the offer shows comes from the file as it is read: nothing is
+  // replayed before the player takes the game, and a file past the bounds
+  // is refused before it is even read whole.
   std::string bytes;
   if (!read_whole(fd_, bytes, error)) {
-    set_aside(failure_reason(error));
+    set_aside(error == EFBIG ? "è più grande di qualunque partita" : failure_reason(error));
     return std::nullopt;
   }
-  auto parsed = parse_recovery(bytes, version_);
+  auto parsed = parse_recovery(bytes, version_, rules_identity());
   if (const auto* why = std::get_if<std::string>(&parsed)) {
     set_aside(*why);
     return std::nullopt;
   }
   RecoveryLog log = std::get<RecoveryLog>(std::move(parsed));
-  // A last line cut short goes, so that the next answer starts a line.
+  if (log.replaying) {
+    set_aside("la sua ripresa aveva fermato il programma");
+    return std::nullopt;
+  }
+  if (log.recorded) {  // the game is in the record already: cut before its file went
+    remove_file();
+    return std::nullopt;
+  }
+  // A last line cut short goes, so that the next line starts a line.
   const std::size_t whole = bytes.rfind('\n') + 1;
   if (whole < bytes.size() && ::ftruncate(fd_, static_cast<off_t>(whole)) != 0) {
     set_aside(failure_reason(errno));
     return std::nullopt;
   }
   size_ = static_cast<std::int64_t>(whole);
+  bytes.clear();
+  bytes.shrink_to_fit();
 
-  // The same games again from the same seed: the answers replayed with
-  // nothing drawn, the offer at the first read past them.  Until the player
-  // takes the game nothing is recorded, and a game that ends is no game to
-  // resume.
-  const unsigned seed = log.header.seed;
-  const std::int64_t began = log.header.began;
-  console_.replay(std::move(log.answers), [this, began] { offer(began); });
-  const RecordSink record_once_resumed = [this, &record](const GameRecord& game) {
-    if (console_.replaying() || !record) return std::optional<std::string>();
-    return record(game);
+  bool take = false;
+  if (!log.declined) {
+    const RecoveryHeader& header = log.header;
+    const Checkpoint last = log.checkpoints.empty() ? Checkpoint{} : log.checkpoints.back().second;
+    try {
+      take = offer_cut_game(
+          live_, {header.level, last.turn, last.player_total, last.computer_total, header.began});
+    } catch (const EndOfInput&) {
+      close_file();  // the program ends as at any prompt; the file stays
+      throw;
+    }
+    // The player's choice goes on disk before anything is replayed: a
+    // replay that ends the program is never tried again, and a game given
+    // up is settled at the next start if this one is cut.
+    if (!append(format_mark(take ? RecoveryMark::Replaying : RecoveryMark::Declined))) {
+      close_file();
+      return std::nullopt;
+    }
+    if (take) {
+      before_mark_ = size_ - static_cast<std::int64_t>(format_mark(RecoveryMark::Replaying).size());
+    }
+  }
+  answers_ = log.answers.size();
+  return replay(std::move(log), take, rng, seed_source, record, play);
+}
+
+std::optional<int> Recovery::replay(RecoveryLog log, bool take, Random& rng,
+                                    const SeedSource& seed_source, const RecordSink& record,
+                                    const PlayOptions& play) {
+  const RecoveryHeader header = log.header;
+  take_ = take;
+  checkpoints_ = std::move(log.checkpoints);
+  next_checkpoint_ = 0;
+  last_checkpoint_.reset();
+  std::optional<Game> settled;
+  console_.measure_in(header.encoding);
+  console_.replay(std::move(log.answers), [this, &settled] {
+    if (fd_ < 0) {  // the game was over for good in the replay, and kept
+      if (take_) return;
+      throw Settled{};
+    }
+    if (game_ == nullptr) throw ReplayMismatch{};  // its answers end in the menus
+    if (take_) {
+      // Met every checkpoint: the mark of the replay goes, and the game is
+      // the player's again.
+      if (::ftruncate(fd_, static_cast<off_t>(before_mark_)) != 0 || ::fsync(fd_) != 0) {
+        console_.notice_on_next_screen(
+            "La partita non si potrà riprendere da qui in poi: " + failure_reason(errno) + ".");
+        phase_ = Phase::Idle;
+      } else {
+        size_ = before_mark_;
+      }
+      return;
+    }
+    if (game_ != nullptr) settled = *game_;  // the game goes with the stack that unwinds now
+    throw Settled{};
+  });
+  // The game reaching its end in the replay was cut after its last answer:
+  // it is recorded now, once, as the live game would have been.
+  const RecordSink record_once = [&record](const GameRecord& game) {
+    return record ? record(game) : std::optional<std::string>();
   };
   bool first = true;
   const SeedSource seeds = [&] {
     if (!first) return seed_source();
     first = false;
-    return seed;
+    return header.seed;
   };
-  std::optional<Game> declined;
+  // The resumed game is played as it was begun; the games after it as now.
+  const PlayOptions as_begun{header.strict, header.day.has_value(), header.day};
+  bool mismatch = false;
   try {
-    const int status = run_games(console, rng, seeds, record_once_resumed, this);
+    const int status = run_games(console_, rng, seeds, record_once, this, play, &as_begun);
     if (!console_.replaying()) return status;
+    mismatch = fd_ >= 0;  // ended early: unless the game was over for good, no cut
   } catch (const ReplayMismatch&) {
-  } catch (const Declined&) {
-    declined = std::move(declined_);
+    mismatch = true;
+  } catch (const Settled&) {
   }
   game_ = nullptr;
   phase_ = Phase::Idle;
   console_.abandon_replay();
-  if (!declined) {
-    set_aside("le sue risposte non riportano a una domanda della partita");
+  console_.measure_in(std::nullopt);
+  if (mismatch) {
+    set_aside("le sue risposte non riportano alla partita che il file descrive");
     return std::nullopt;
   }
-  // Declined: given up, as "nuovo" would have given it up.
-  if (record && !declined->state.player.last_move.empty()) {
-    if (const auto why = record(record_of(declined->state, seed, Outcome::GivenUp, clock_()))) {
+  if (fd_ < 0) return std::nullopt;  // over for good in the replay: recorded, and the file gone
+  // Given up at the offer: recorded once, as "nuovo" would have, then gone.
+  if (settled && record && !settled->state.player.last_move.empty()) {
+    GameRecord kept = record_of(settled->state, settled->seed, Outcome::GivenUp, clock_());
+    kept.strict = settled->strict;
+    kept.day = settled->day;
+    if (const auto why = record(kept)) {
       console_.notice_on_next_screen("Partita non registrata: " + *why + ".");
     }
   }
-  remove_file();
+  mark_recorded_and_remove();
   return std::nullopt;
+}
+
+void Recovery::at_read() {
+  if (console_.replaying()) {
+    const std::size_t at = console_.replayed();
+    for (; next_checkpoint_ < checkpoints_.size() && checkpoints_[next_checkpoint_].first == at;
+         ++next_checkpoint_) {
+      const Checkpoint& point = checkpoints_[next_checkpoint_].second;
+      if (game_ == nullptr || checkpoint_of(game_->state) != point) throw ReplayMismatch{};
+      last_checkpoint_ = point;
+    }
+    return;
+  }
+  if (phase_ != Phase::Playing || game_ == nullptr || fd_ < 0) return;
+  Checkpoint now = checkpoint_of(game_->state);
+  if (now == last_checkpoint_) return;
+  if (append(format_checkpoint(now))) last_checkpoint_ = std::move(now);
 }
 
 void Recovery::dealing() {
@@ -378,9 +398,15 @@ void Recovery::began(const Game& game) {
     phase_ = Phase::Playing;
     return;
   }
-  const RecoveryHeader header{kRecoveryFormat, version_, game.seed, clock_()};
+  const RecoveryHeader header{
+      kRecoveryFormat, version_, rules_identity(), console_.typed_text().encoding,
+      game.seed,       clock_(), game.state.level, game.strict,
+      game.day};
   std::string bytes = format_recovery_header(header);
   for (const Answer& answer : dealt_) bytes += format_answer(answer);
+  answers_ = dealt_.size();
+  last_checkpoint_ = checkpoint_of(game.state);
+  bytes += format_checkpoint(*last_checkpoint_);
   dealt_.clear();
   phase_ = Phase::Idle;
   const auto cannot = [this](const std::string& why) {
@@ -424,22 +450,34 @@ void Recovery::keep(const Answer& answer) {
   }
   if (fd_ < 0) return;
   const std::string line = format_answer(answer);
-  if (const int error = append_durably(fd_, line); error != 0) {
-    // What is on disk stays a whole game up to the answer before: the game
-    // can still be resumed from there, and nothing more is written.
-    if (::ftruncate(fd_, static_cast<off_t>(size_)) == 0) ::fsync(fd_);
+  // Past the bounds a file is refused at the next start: the game stops
+  // being kept here, at its last whole answer, rather than leave a file that
+  // would be.  The room for a checkpoint and the marks stays.
+  if (line.size() - 1 > kMaxRecoveryLine || answers_ + 1 > kMaxRecoveryAnswers ||
+      static_cast<std::size_t>(size_) + line.size() + 256 > kMaxRecoveryBytes) {
     phase_ = Phase::Idle;
-    console_.notice("La partita non si potrà riprendere da qui in poi: " + failure_reason(error) +
-                    ".");
+    console_.notice(
+        "La partita non si potrà riprendere da qui in poi: è più lunga di "
+        "qualunque partita.");
     return;
   }
-  size_ += static_cast<std::int64_t>(line.size());
+  if (append(line)) ++answers_;
+}
+
+// The record line, where one was due, is written by now: the file says so
+// before it goes, so that a cut between the two never records it twice.
+void Recovery::mark_recorded_and_remove() {
+  append_durably(fd_, format_mark(RecoveryMark::Recorded));
+  remove_file();
 }
 
 void Recovery::ended() {
-  if (console_.replaying()) throw ReplayMismatch{};
+  // A replayed game that ends was cut after its last answer; answers after
+  // its end are no game's.
+  if (console_.replaying() && console_.answers_left()) throw ReplayMismatch{};
   game_ = nullptr;
-  if (fd_ >= 0) remove_file();
+  console_.measure_in(std::nullopt);
+  if (fd_ >= 0) mark_recorded_and_remove();
   dealt_.clear();
   if (phase_ != Phase::Off) phase_ = Phase::Idle;
 }

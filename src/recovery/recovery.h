@@ -1,10 +1,13 @@
 // Recovery of a game cut short.  A game is a function of its Board's seed
 // and the player's answers, so the file of the game in progress holds a
 // header (the seed among it) and then every answer, each on disk before the
-// game acts on it.  Resuming plays the same code again over those answers
-// with nothing drawn, then shows the screen as it stood and lets the player
-// go on.  Nothing here is written to when a signal comes: the file is always
-// as complete as the game's last answer.
+// game acts on it, with a checkpoint of where the game stood at the first
+// read of every turn.  Resuming offers the game as its header and last
+// checkpoint say it stood, and only once the player takes it plays the same
+// code again over the answers with nothing drawn, checking every
+// checkpoint, then shows the screen as it stood and lets the player go on.
+// Nothing here is written to when a signal comes: the file is always as
+// complete as the game's last answer.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +22,7 @@
 
 #include "console/console.h"
 #include "console/screen_copy.h"
+#include "console/typed_text.h"
 #include "flow/flow.h"
 #include "record/record.h"
 
@@ -27,10 +31,18 @@ namespace spiraletto {
 // ---- The file's text (pure) ---------------------------------------------------
 
 // The version of the file's layout; a file of any other is set aside.
-inline constexpr int kRecoveryFormat = 1;
+inline constexpr int kRecoveryFormat = 2;
 
 // The file's name in the record's folder.
 inline constexpr std::string_view kRecoveryFile = "partita-in-corso";
+
+// Bounds that no real game reaches (sixteen turns of a few answers each,
+// words of at most ten letters): a file past any of them is refused before
+// anything is replayed, so that the work of a start stays small whatever
+// the file holds.
+inline constexpr std::size_t kMaxRecoveryBytes = std::size_t{1} << 20;  // the whole file
+inline constexpr std::size_t kMaxRecoveryLine = 16384;                  // one line, as stored
+inline constexpr std::size_t kMaxRecoveryAnswers = 4000;
 
 // One answer the game read: a line, or the key of a pause.
 struct Answer {
@@ -41,37 +53,76 @@ struct Answer {
   bool operator==(const Answer&) const = default;
 };
 
+// Where a game stood at the first read of a turn.
+struct Checkpoint {
+  int turn = 0;  // the turn its screen shows
+  int player_total = 0;
+  int computer_total = 0;
+  std::string computer_word;  // the computer's last move; empty before it has one
+
+  bool operator==(const Checkpoint&) const = default;
+};
+
+// Where a game stands now, as a checkpoint says it.
+Checkpoint checkpoint_of(const GameState& state);
+
+// What the game depended on besides its answers: the program, the rules, the
+// way typed text was measured, and how the game was dealt and played.
 struct RecoveryHeader {
   int format = kRecoveryFormat;
   std::string program_version;
-  unsigned seed = 0;       // the Board's seed
-  std::int64_t began = 0;  // when the level was chosen: seconds since 1970 UTC
+  std::uint64_t rules = 0;  // rules_identity() of the program that wrote it
+  TextEncoding encoding = TextEncoding::Bytes;
+  unsigned seed = 0;                 // the Board's seed
+  std::int64_t began = 0;            // when the level was chosen: seconds since 1970 UTC
+  int level = 1;                     // 1 to 8
+  bool strict = false;               // known words only
+  std::optional<std::uint32_t> day;  // the board of the day's date, YYYYMMDD
 
   bool operator==(const RecoveryHeader&) const = default;
 };
 
+// An identity of the game's rules: a hash of the Dictionary, the LetterBag
+// and the level table, which a replay depends on beyond the program's version.
+std::uint64_t rules_identity();
+
 struct RecoveryLog {
   RecoveryHeader header;
   std::vector<Answer> answers;
+  // Each checkpoint with the number of answers before it.
+  std::vector<std::pair<std::size_t, Checkpoint>> checkpoints;
+  bool replaying = false;  // a replay began and never finished
+  bool declined = false;   // the player gave the game up at the offer
+  bool recorded = false;   // the game's record line is written
+
+  bool operator==(const RecoveryLog&) const = default;
 };
+
+// The marks that follow the answers.
+enum class RecoveryMark { Replaying, Declined, Recorded };
 
 // The header's lines, each ending with "\n".
 std::string format_recovery_header(const RecoveryHeader& header);
 // One answer's line, "\n" included.  Every byte of the answer comes back
 // exactly from parse_recovery.
 std::string format_answer(const Answer& answer);
+std::string format_checkpoint(const Checkpoint& checkpoint);
+std::string format_mark(RecoveryMark mark);
 
 // The log in a file's bytes.  A last line without its "\n" (cut short by a
 // power cut) is dropped.  Fails, saying why in Italian, on an empty file, a
-// header that is cut short or unreadable, another format or program
-// version, or an unreadable answer line.
+// file, line or number of answers past the bounds, a header that is cut
+// short or unreadable, another format, program version or rules, or an
+// unreadable line.
 std::variant<RecoveryLog, std::string> parse_recovery(std::string_view bytes,
-                                                      std::string_view program_version);
+                                                      std::string_view program_version,
+                                                      std::uint64_t rules);
 
 // ---- The console of a game that can be recovered ----------------------------
 
 // Thrown while answers are replayed when they do not fit the game: a line
-// where a key was awaited or the other way round, a game that ends.
+// where a key was awaited or the other way round, a game that ends with
+// answers left, a checkpoint the game does not meet.
 struct ReplayMismatch {};
 
 // Wraps the live console.  While answers are left to replay it feeds them to
@@ -79,18 +130,26 @@ struct ReplayMismatch {};
 // the last colour pair and the last window size asked for; at the first read
 // past them it draws that screen on the live console (without bells: they
 // rang already) and hands over.  Every answer read live goes to `keep`
-// before the game sees it.
+// before the game sees it.  `at_read` runs before every read, replayed or
+// live, and once more at the cut once the live console has taken over.
 class RecoveryConsole final : public Console {
  public:
   using Keep = std::function<void(const Answer&)>;
 
-  RecoveryConsole(Console& live, Keep keep) : live_(live), keep_(std::move(keep)) {}
+  RecoveryConsole(Console& live, Keep keep, std::function<void()> at_read = {})
+      : live_(live), keep_(std::move(keep)), at_read_(std::move(at_read)) {}
 
   // The answers to feed before the live console takes over; `at_cut` runs
   // at the first read past them, before the screen is drawn (it may throw to
   // leave the game unseen).
   void replay(std::vector<Answer> answers, std::function<void()> at_cut = {});
   bool replaying() const { return replaying_; }
+  // How many answers were fed so far; whether any is left.
+  std::size_t replayed() const { return fed_; }
+  bool answers_left() const { return !pending_.empty(); }
+  // The encoding that typed text is measured in, in place of the live
+  // console's (a resumed game's own); nullopt: the live console's.
+  void measure_in(std::optional<TextEncoding> encoding) { encoding_ = encoding; }
   // Drops what is left to replay; the live console is used from now on.
   void abandon_replay();
   // One line about the program, written on the live console right after its
@@ -108,15 +167,19 @@ class RecoveryConsole final : public Console {
   void notice(std::string_view text) override;
   void set_chosen_colours(std::string_view code) override;
   void leave_on_exit(std::string_view line) override;
-  TypedText typed_text() const override { return live_.typed_text(); }
+  TypedText typed_text() const override;
   bool shows_extras() const override { return live_.shows_extras(); }
 
  private:
   void hand_over();
+  void before_read();
 
   Console& live_;
   Keep keep_;
+  std::function<void()> at_read_;
+  std::optional<TextEncoding> encoding_;
   std::deque<Answer> pending_;
+  std::size_t fed_ = 0;
   std::function<void()> at_cut_;
   bool replaying_ = false;
   // The screen as the replayed game left it.
@@ -126,12 +189,6 @@ class RecoveryConsole final : public Console {
   std::optional<std::pair<int, int>> room_;
   std::optional<std::string> pending_notice_;
 };
-
-// Plays the log's answers silently through the game loop from the header's
-// seed and gives the game as it stood at the first read past them; nullopt
-// when they do not lead there (the game ends, a menu waits, a line meets a
-// pause).
-std::optional<Game> replay_to_cut(const RecoveryLog& log, Random& rng);
 
 // ---- The keeper of the real program ---------------------------------------
 
@@ -147,11 +204,9 @@ class Recovery final : public GameKeeper {
   Recovery(const Recovery&) = delete;
   Recovery& operator=(const Recovery&) = delete;
 
-  // The console the games are played through.
-  Console& console() { return console_; }
-
-  std::optional<int> resume(Console& console, Random& rng, const SeedSource& seed_source,
-                            const RecordSink& record) override;
+  Console& console() override { return console_; }
+  std::optional<int> resume(Random& rng, const SeedSource& seed_source, const RecordSink& record,
+                            const PlayOptions& play) override;
   void dealing() override;
   void began(const Game& game) override;
   void ended() override;
@@ -163,12 +218,20 @@ class Recovery final : public GameKeeper {
   enum class Phase { Idle, Dealing, Playing, Off };
 
   void keep(const Answer& answer);
+  // Before every read: checks the file's checkpoints while they are
+  // replayed, and keeps one for every new turn after.
+  void at_read();
+  // Appends `bytes` durably; false, with the player told, when it fails.
+  bool append(const std::string& bytes);
   void set_aside(const std::string& why);
+  void mark_recorded_and_remove();
   void close_file();
   void remove_file();
-  // Shows the game cut short and asks whether to resume it; throws Declined
-  // when the player does not.
-  void offer(std::int64_t began);
+  // Plays the file's answers again through the game loop: `take` to resume
+  // the game at its cut, else to settle a game given up (recorded once and
+  // removed).  Gives run_games' status when the game was resumed.
+  std::optional<int> replay(RecoveryLog log, bool take, Random& rng, const SeedSource& seed_source,
+                            const RecordSink& record, const PlayOptions& play);
 
   std::string folder_;
   std::string path_;
@@ -177,11 +240,18 @@ class Recovery final : public GameKeeper {
   Clock clock_;
   RecoveryConsole console_;
   Phase phase_ = Phase::Idle;
-  int fd_ = -1;                   // the file, locked, while this program owns it
-  std::int64_t size_ = 0;         // its bytes known to be whole
-  std::vector<Answer> dealt_;     // the answers since the Board was dealt
-  const Game* game_ = nullptr;    // the game in progress
-  std::optional<Game> declined_;  // the game cut short that the player gave up
+  int fd_ = -1;                 // the file, locked, while this program owns it
+  std::int64_t size_ = 0;       // its bytes known to be whole
+  std::vector<Answer> dealt_;   // the answers since the Board was dealt
+  const Game* game_ = nullptr;  // the game in progress
+  // The checkpoints of the file being replayed, the next one to meet, and
+  // the last one met or written.
+  std::vector<std::pair<std::size_t, Checkpoint>> checkpoints_;
+  std::size_t next_checkpoint_ = 0;
+  std::optional<Checkpoint> last_checkpoint_;
+  std::int64_t before_mark_ = -1;  // the file's size before the replay's mark
+  bool take_ = false;              // the replay resumes the game, else settles it
+  std::size_t answers_ = 0;        // the answers in the file
 };
 
 // The folder of the record whose file is at `record_path`.

@@ -11,6 +11,7 @@ void RecoveryConsole::replay(std::vector<Answer> answers, std::function<void()> 
   pending_.assign(std::make_move_iterator(answers.begin()), std::make_move_iterator(answers.end()));
   at_cut_ = std::move(at_cut);
   replaying_ = true;
+  fed_ = 0;
   copy_.clear();
   colours_.clear();
   colours_chosen_ = false;
@@ -47,12 +48,29 @@ void RecoveryConsole::write(std::string_view text) {
   }
 }
 
+// The hook before a read, and at the cut the live console taking over, with
+// the hook once more for the live side.
+void RecoveryConsole::before_read() {
+  if (at_read_) at_read_();
+  if (replaying_ && pending_.empty()) {
+    hand_over();
+    if (at_read_) at_read_();
+  }
+}
+
+TypedText RecoveryConsole::typed_text() const {
+  TypedText form = live_.typed_text();
+  if (encoding_) form.encoding = *encoding_;
+  return form;
+}
+
 std::string RecoveryConsole::read_line() {
-  if (replaying_ && pending_.empty()) hand_over();
+  before_read();
   if (replaying_) {
     if (pending_.front().kind != Answer::Kind::Line) throw ReplayMismatch{};
     std::string line = std::move(pending_.front().text);
     pending_.pop_front();
+    ++fed_;
     copy_.add_answer(line);
     return line;
   }
@@ -62,10 +80,11 @@ std::string RecoveryConsole::read_line() {
 }
 
 void RecoveryConsole::pause() {
-  if (replaying_ && pending_.empty()) hand_over();
+  before_read();
   if (replaying_) {
     if (pending_.front().kind != Answer::Kind::Key) throw ReplayMismatch{};
     pending_.pop_front();
+    ++fed_;
     copy_.add(kPausePrompt);
     copy_.add("\n");
     return;

@@ -1,14 +1,27 @@
-// The recovery file's text: a header of four lines, then one line per answer.
-//   spiraletto partita-in-corso 1
+// The recovery file's text: a header of nine lines, then one line per
+// answer, a checkpoint at the first read of every turn, and marks.
+//   spiraletto partita-in-corso 2
 //   versione 1.1.0
+//   regole 0123456789abcdef   the rules' identity
+//   testo utf-8           or "byte": how typed text was measured
 //   seme 1700000000
 //   inizio 2024-05-01T10:20:30Z
-//   riga CASA          an answer line (a backslash and control bytes escaped)
-//   tasto              the key of a pause
+//   livello 5
+//   rigoroso 0            1: known words only
+//   giorno -              or the board of the day's date, YYYYMMDD
+//   riga CASA             an answer line (a backslash and control bytes escaped)
+//   tasto                 the key of a pause
+//   punto 3 120 98 SALE   turn, the player's and the computer's totals, the
+//                         computer's last move ("-" for none), escaped
+//   ripresa               a replay began (removed when it reaches the cut)
+//   rinunciata            the player gave the game up at the offer
+//   registrata            the game's record line is written
 
 #include <charconv>
 #include <cstdio>
+#include <string>
 
+#include "game/tables.h"
 #include "recovery/recovery.h"
 
 namespace spiraletto {
@@ -17,11 +30,23 @@ namespace {
 
 constexpr std::string_view kMagic = "spiraletto partita-in-corso ";
 constexpr std::string_view kVersion = "versione ";
+constexpr std::string_view kRules = "regole ";
+constexpr std::string_view kText = "testo ";
 constexpr std::string_view kSeed = "seme ";
 constexpr std::string_view kBegan = "inizio ";
+constexpr std::string_view kLevel = "livello ";
+constexpr std::string_view kStrict = "rigoroso ";
+constexpr std::string_view kDay = "giorno ";
 constexpr std::string_view kLine = "riga ";
 constexpr std::string_view kKey = "tasto";
-constexpr int kHeaderLines = 4;
+constexpr std::string_view kPoint = "punto ";
+constexpr std::string_view kNone = "-";
+constexpr std::string_view kReplaying = "ripresa";
+constexpr std::string_view kDeclined = "rinunciata";
+constexpr std::string_view kRecorded = "registrata";
+constexpr std::size_t kHeaderLines = 9;
+// A turn's points never reach this; a checkpoint past it is no game's.
+constexpr int kMaxTotal = 1000000;
 
 bool escaped_byte(unsigned char c) { return c < 0x20 || c == 0x7f || c == '\\'; }
 
@@ -81,8 +106,9 @@ std::optional<std::string> unescape(std::string_view text) {
 template <typename Number>
 std::optional<Number> parse_number(std::string_view text) {
   Number value{};
+  if (text.empty() || text[0] == '-' || text[0] == '+') return std::nullopt;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
 
@@ -92,12 +118,131 @@ std::optional<std::string_view> field(std::string_view line, std::string_view ke
   return line.substr(key.size());
 }
 
+std::string_view encoding_name(TextEncoding encoding) {
+  return encoding == TextEncoding::Utf8 ? "utf-8" : "byte";
+}
+
+std::optional<TextEncoding> parse_encoding(std::string_view text) {
+  if (text == "utf-8") return TextEncoding::Utf8;
+  if (text == "byte") return TextEncoding::Bytes;
+  return std::nullopt;
+}
+
+std::optional<bool> parse_flag(std::string_view text) {
+  if (text == "0") return false;
+  if (text == "1") return true;
+  return std::nullopt;
+}
+
+// "-" for no day, else a date as YYYYMMDD with a real month and day, into
+// `day`; false for anything else.
+bool parse_day(std::string_view text, std::optional<std::uint32_t>& day) {
+  day.reset();
+  if (text == kNone) return true;
+  const auto number = text.size() == 8 ? parse_number<std::uint32_t>(text) : std::nullopt;
+  if (!number || *number / 10000 < 1970) return false;
+  const std::uint32_t month = *number / 100 % 100;
+  const std::uint32_t date = *number % 100;
+  if (month < 1 || month > 12 || date < 1 || date > 31) return false;
+  day = *number;
+  return true;
+}
+
+std::optional<Checkpoint> parse_checkpoint(std::string_view text) {
+  Checkpoint point;
+  int* numbers[] = {&point.turn, &point.player_total, &point.computer_total};
+  for (int* number : numbers) {
+    const std::size_t space = text.find(' ');
+    if (space == std::string_view::npos) return std::nullopt;
+    const auto value = parse_number<int>(text.substr(0, space));
+    if (!value || *value > kMaxTotal) return std::nullopt;
+    *number = *value;
+    text.remove_prefix(space + 1);
+  }
+  if (text == kNone) return point;
+  auto word = unescape(text);
+  if (!word || word->empty()) return std::nullopt;
+  point.computer_word = std::move(*word);
+  return point;
+}
+
+// Mixes `bytes` into a 64-bit FNV-1a hash.
+void mix(std::uint64_t& hash, std::string_view bytes) {
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ULL;
+  }
+  hash ^= 0xff;  // an end to every field, so that "AB","C" differs from "A","BC"
+  hash *= 0x100000001b3ULL;
+}
+
+// The header's lines after the first into `header`; false when one is not
+// what this format writes.
+bool read_header(const std::string_view (&lines)[kHeaderLines], RecoveryHeader& header) {
+  const auto version = field(lines[1], kVersion);
+  if (!version) return false;
+  header.program_version = std::string(*version);
+  const auto rules = field(lines[2], kRules);
+  if (!rules || rules->size() != 16 ||
+      std::from_chars(rules->data(), rules->data() + rules->size(), header.rules, 16).ptr !=
+          rules->data() + rules->size()) {
+    return false;
+  }
+  const auto text = field(lines[3], kText);
+  const auto encoding = text ? parse_encoding(*text) : std::nullopt;
+  if (!encoding) return false;
+  header.encoding = *encoding;
+  const auto seed_text = field(lines[4], kSeed);
+  const auto seed = seed_text ? parse_number<unsigned>(*seed_text) : std::nullopt;
+  if (!seed) return false;
+  header.seed = *seed;
+  const auto began_text = field(lines[5], kBegan);
+  const auto began = began_text ? parse_utc(*began_text) : std::nullopt;
+  if (!began) return false;
+  header.began = *began;
+  const auto level_text = field(lines[6], kLevel);
+  const auto level = level_text ? parse_number<int>(*level_text) : std::nullopt;
+  if (!level || *level < 1 || *level > kLevelCount) return false;
+  header.level = *level;
+  const auto strict_text = field(lines[7], kStrict);
+  const auto strict = strict_text ? parse_flag(*strict_text) : std::nullopt;
+  if (!strict) return false;
+  header.strict = *strict;
+  const auto day_text = field(lines[8], kDay);
+  return day_text && parse_day(*day_text, header.day);
+}
+
 }  // namespace
 
+Checkpoint checkpoint_of(const GameState& state) {
+  return {state.screen_turn(), state.player.total, state.computer.total, state.computer.last_move};
+}
+
+std::uint64_t rules_identity() {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (int i = 0; i < dictionary_size(); ++i) mix(hash, dictionary_entry(i));
+  mix(hash, letter_bag());
+  for (int level = 1; level <= kLevelCount; ++level) {
+    const Level& l = level_info(level);
+    mix(hash, l.name);
+    for (const int number : {l.scoring_constant, l.placement_tries, l.search_words,
+                             l.calibration_target, l.zigzag_multiplier}) {
+      mix(hash, std::to_string(number));
+    }
+  }
+  return hash;
+}
+
 std::string format_recovery_header(const RecoveryHeader& header) {
+  char rules[17];
+  std::snprintf(rules, sizeof rules, "%016llx", static_cast<unsigned long long>(header.rules));
   return std::string(kMagic) + std::to_string(header.format) + "\n" + std::string(kVersion) +
-         header.program_version + "\n" + std::string(kSeed) + std::to_string(header.seed) + "\n" +
-         std::string(kBegan) + format_utc(header.began) + "\n";
+         header.program_version + "\n" + std::string(kRules) + rules + "\n" + std::string(kText) +
+         std::string(encoding_name(header.encoding)) + "\n" + std::string(kSeed) +
+         std::to_string(header.seed) + "\n" + std::string(kBegan) + format_utc(header.began) +
+         "\n" + std::string(kLevel) + std::to_string(header.level) + "\n" + std::string(kStrict) +
+         (header.strict ? "1" : "0") + "\n" + std::string(kDay) +
+         (header.day ? std::to_string(*header.day) : std::string(kNone)) + "\n";
 }
 
 std::string format_answer(const Answer& answer) {
@@ -105,39 +250,90 @@ std::string format_answer(const Answer& answer) {
   return std::string(kLine) + escape(answer.text) + "\n";
 }
 
+std::string format_checkpoint(const Checkpoint& point) {
+  return std::string(kPoint) + std::to_string(point.turn) + " " +
+         std::to_string(point.player_total) + " " + std::to_string(point.computer_total) + " " +
+         (point.computer_word.empty() ? std::string(kNone) : escape(point.computer_word)) + "\n";
+}
+
+std::string format_mark(RecoveryMark mark) {
+  switch (mark) {
+    case RecoveryMark::Replaying:
+      return std::string(kReplaying) + "\n";
+    case RecoveryMark::Declined:
+      return std::string(kDeclined) + "\n";
+    case RecoveryMark::Recorded:
+      break;
+  }
+  return std::string(kRecorded) + "\n";
+}
+
 std::variant<RecoveryLog, std::string> parse_recovery(std::string_view bytes,
-                                                      std::string_view program_version) {
+                                                      std::string_view program_version,
+                                                      std::uint64_t rules) {
   if (bytes.empty()) return std::string("il file è vuoto");
-  std::vector<std::string_view> lines;
-  for (std::size_t end = bytes.find('\n'); end != std::string_view::npos; end = bytes.find('\n')) {
-    lines.push_back(bytes.substr(0, end));
-    bytes.remove_prefix(end + 1);
-  }
+  if (bytes.size() > kMaxRecoveryBytes) return std::string("è più grande di qualunque partita");
   // What is left after the last "\n" was cut short: it is dropped.
-  if (lines.size() < kHeaderLines) return std::string("l'intestazione è incompleta");
-  RecoveryLog log;
-  const auto magic = field(lines[0], kMagic);
-  const auto version = field(lines[1], kVersion);
-  const auto seed_text = field(lines[2], kSeed);
-  const auto began_text = field(lines[3], kBegan);
-  const auto format = magic ? parse_number<int>(*magic) : std::nullopt;
-  const auto seed = seed_text ? parse_number<unsigned>(*seed_text) : std::nullopt;
-  const auto began = began_text ? parse_utc(*began_text) : std::nullopt;
-  if (!format || !version || !seed || !began) return std::string("l'intestazione è illeggibile");
-  if (*format != kRecoveryFormat) return std::string("è scritto in un altro formato");
-  if (*version != program_version) {
-    return "viene dalla versione " + std::string(*version) + " del programma";
+  bytes = bytes.substr(0, bytes.rfind('\n') + 1);
+  std::size_t number = 0;  // of the line, from 1
+  const auto next_line = [&]() -> std::optional<std::string_view> {
+    const std::size_t end = bytes.find('\n');
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::string_view line = bytes.substr(0, end);
+    bytes.remove_prefix(end + 1);
+    ++number;
+    return line;
+  };
+  std::string_view header[kHeaderLines];
+  for (std::size_t i = 0; i < kHeaderLines; ++i) {
+    const auto read = next_line();
+    if (!read) return std::string("l'intestazione è incompleta");
+    if (read->size() > kMaxRecoveryLine) return std::string("l'intestazione è illeggibile");
+    header[i] = *read;
+    if (i > 0) continue;
+    // The format first: another one's header has other lines.
+    const auto magic = field(header[0], kMagic);
+    const auto format = magic ? parse_number<int>(*magic) : std::nullopt;
+    if (!format) return std::string("l'intestazione è illeggibile");
+    if (*format != kRecoveryFormat) return std::string("è scritto in un altro formato");
   }
-  log.header = {*format, std::string(*version), *seed, *began};
-  for (std::size_t i = kHeaderLines; i < lines.size(); ++i) {
-    if (lines[i] == kKey) {
-      log.answers.push_back({Answer::Kind::Key, {}});
-      continue;
+  RecoveryLog log;
+  if (!read_header(header, log.header)) return std::string("l'intestazione è illeggibile");
+  if (log.header.program_version != program_version) {
+    return "viene dalla versione " + log.header.program_version + " del programma";
+  }
+  if (log.header.rules != rules) {
+    return std::string("viene da un programma con altre regole del gioco");
+  }
+  while (const auto line = next_line()) {
+    const auto unreadable = [&] { return "la riga " + std::to_string(number) + " è illeggibile"; };
+    if (line->size() > kMaxRecoveryLine) {
+      return "la riga " + std::to_string(number) + " è più lunga di qualunque risposta";
     }
-    const auto escaped = field(lines[i], kLine);
-    const auto text = escaped ? unescape(*escaped) : std::nullopt;
-    if (!text) return "la riga " + std::to_string(i + 1) + " è illeggibile";
-    log.answers.push_back({Answer::Kind::Line, *text});
+    if (log.replaying) return unreadable();  // the mark of a replay is always the last line
+    if (*line == kKey) {
+      log.answers.push_back({Answer::Kind::Key, {}});
+    } else if (const auto escaped = field(*line, kLine)) {
+      auto answer = unescape(*escaped);
+      if (!answer) return unreadable();
+      log.answers.push_back({Answer::Kind::Line, std::move(*answer)});
+    } else if (const auto point_text = field(*line, kPoint)) {
+      const auto point = parse_checkpoint(*point_text);
+      if (!point) return unreadable();
+      log.checkpoints.emplace_back(log.answers.size(), *point);
+    } else if (*line == kReplaying) {
+      log.replaying = true;
+    } else if (*line == kDeclined) {
+      log.declined = true;
+    } else if (*line == kRecorded) {
+      log.recorded = true;
+    } else {
+      return unreadable();
+    }
+    if (log.answers.size() > kMaxRecoveryAnswers ||
+        log.checkpoints.size() > kMaxRecoveryAnswers + 1) {
+      return std::string("ha più risposte di qualunque partita");
+    }
   }
   return log;
 }

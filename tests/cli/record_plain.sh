@@ -99,9 +99,9 @@ want+=" ($work/a-file/spiraletto/partite)."
   fail "not-a-folder: stderr '$(cat "$work/not-a-folder.err")'"
 
 # Given up after a first move ("nuovo", "u"): one line each; before one, or
-# cut short by end of input: none.  The Board after "nuovo" comes from the
-# clock, so that game stops at the main menu: stdout then stays the same
-# whatever second each run falls in.
+# cut short by end of input: none.  After "nuovo" the main menu's exit ends
+# the run before a Board dealt from the clock is shown, so that two runs in
+# different seconds still print the same.
 play "$state" given-up "" 3 s "" 2 passo nuovo 3 s "" c
 play "$state" given-up-u "" 3 s "" 2 passo u
 play "$state" cut-short "" 3 s "" 2 passo

@@ -21,6 +21,8 @@ class EchoConsole final : public Console, public ScreenAnswers {
  public:
   // Runs before every read and pause, once the prompt stands.
   std::function<void()> at_read;
+  // How typed text is measured here, as a terminal in some locale would.
+  TypedText form;
 
   const std::string& transcript() const { return transcript_; }
   std::string_view screen() const { return std::string_view(transcript_).substr(last_clear_); }
@@ -44,6 +46,7 @@ class EchoConsole final : public Console, public ScreenAnswers {
     write("\n");
   }
   void notice(std::string_view text) override { notices_.emplace_back(text); }
+  TypedText typed_text() const override { return form; }
 
  private:
   std::string next() {

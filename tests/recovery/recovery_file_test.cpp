@@ -20,12 +20,14 @@
 #include "game/random.h"
 #include "recovery/echo_console.h"
 #include "recovery/recovery.h"
+#include "recovery/replay_to_cut.h"
 
 namespace spiraletto {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::EchoConsole;
+using testing::header_of;
 
 const auto line = [](std::string text) { return Answer{Answer::Kind::Line, std::move(text)}; };
 const Answer kKey{Answer::Kind::Key, {}};
@@ -37,45 +39,83 @@ TEST(RecoveryLog, EveryByteOfAnAnswerButTheLineEndComesBackExactly) {
   for (int byte = 0; byte < 256; ++byte) {
     if (byte != '\n') every += static_cast<char>(byte);
   }
-  const RecoveryHeader header{kRecoveryFormat, "1.1.0", 4000000000U, 1714558830};
+  RecoveryHeader header = header_of("1.1.0", 4000000000U, 1714558830, 8);
+  header.encoding = TextEncoding::Utf8;
+  header.strict = true;
+  header.day = 20261221;
   const std::vector<Answer> answers = {line(every), line("\\x41\\\\"), line(""), kKey,
                                        line(" CASA \r")};
-  std::string text = format_recovery_header(header);
+  const Checkpoint first{1, 0, 0, ""};
+  const Checkpoint later{3, 120, 98, "S\\ALE\n"};
+  std::string text = format_recovery_header(header) + format_checkpoint(first);
   for (const Answer& answer : answers) text += format_answer(answer);
+  text += format_checkpoint(later) + format_mark(RecoveryMark::Declined) +
+          format_mark(RecoveryMark::Recorded);
   EXPECT_EQ(text.find('\r'), std::string::npos);
-  const auto parsed = parse_recovery(text, "1.1.0");
+  const auto parsed = parse_recovery(text, "1.1.0", rules_identity());
   ASSERT_TRUE(std::holds_alternative<RecoveryLog>(parsed)) << std::get<std::string>(parsed);
-  EXPECT_EQ(std::get<RecoveryLog>(parsed).header, header);
-  EXPECT_EQ(std::get<RecoveryLog>(parsed).answers, answers);
+  const RecoveryLog& log = std::get<RecoveryLog>(parsed);
+  EXPECT_EQ(log.header, header);
+  EXPECT_EQ(log.answers, answers);
+  const std::vector<std::pair<std::size_t, Checkpoint>> points = {{0, first}, {5, later}};
+  EXPECT_EQ(log.checkpoints, points);
+  EXPECT_TRUE(log.declined && log.recorded && !log.replaying);
 
-  // A power cut in the middle of the last line: that answer only is lost.
-  const auto torn = parse_recovery(text + "riga PAR", "1.1.0");
+  // A power cut in the middle of the last line: that line only is lost.
+  const auto torn = parse_recovery(text + "riga PAR", "1.1.0", rules_identity());
   ASSERT_TRUE(std::holds_alternative<RecoveryLog>(torn));
-  EXPECT_EQ(std::get<RecoveryLog>(torn).answers, answers);
+  EXPECT_EQ(std::get<RecoveryLog>(torn), log);
 }
 
 TEST(RecoveryLog, FilesThatCannotBeReadSayWhy) {
-  const std::string header = format_recovery_header({kRecoveryFormat, "1.1.0", 7, 1714558830});
+  const std::string header = format_recovery_header(header_of("1.1.0", 7, 1714558830));
+  const auto with_line = [&](int n, const std::string& text) {
+    std::string out;
+    std::size_t at = 0;
+    for (int i = 1; i < n; ++i) at = header.find('\n', at) + 1;
+    return header.substr(0, at) + text + header.substr(header.find('\n', at));
+  };
+  RecoveryHeader other_rules = header_of("1.1.0", 7, 1714558830);
+  other_rules.rules ^= 1;
   struct Case {
     std::string text;
     std::string why;
   };
+  const std::string unreadable = "l'intestazione è illeggibile";
   const std::vector<Case> cases = {
       {"", "il file è vuoto"},
       {header.substr(0, header.size() - 5), "l'intestazione è incompleta"},
-      {"spiraletto partita-in-corso 1\nversione 1.1.0\nseme -3\ninizio 2024-05-01T10:20:30Z\n",
-       "l'intestazione è illeggibile"},
-      {"spiraletto partita-in-corso 2\nversione 1.1.0\nseme 7\ninizio 2024-05-01T10:20:30Z\n",
-       "è scritto in un altro formato"},
-      {format_recovery_header({kRecoveryFormat, "0.9.0", 7, 1714558830}),
+      {with_line(5, "seme -3"), unreadable},
+      {with_line(3, "regole 12"), unreadable},
+      {with_line(4, "testo latin-1"), unreadable},
+      {with_line(7, "livello 9"), unreadable},
+      {with_line(8, "rigoroso 2"), unreadable},
+      {with_line(9, "giorno 20261341"), unreadable},
+      {with_line(1, "spiraletto partita-in-corso 1"), "è scritto in un altro formato"},
+      {format_recovery_header(header_of("0.9.0", 7, 1714558830)),
        "viene dalla versione 0.9.0 del programma"},
-      {header + "riga 3\nboh\n", "la riga 6 è illeggibile"},
-      {header + "riga \\q\n", "la riga 5 è illeggibile"},
-      {header + "riga \\x5c\n", "la riga 5 è illeggibile"},
-      {header + "riga a\tb\n", "la riga 5 è illeggibile"},
+      {format_recovery_header(other_rules), "viene da un programma con altre regole del gioco"},
+      {header + "riga 3\nboh\n", "la riga 11 è illeggibile"},
+      {header + "riga \\q\n", "la riga 10 è illeggibile"},
+      {header + "riga \\x5c\n", "la riga 10 è illeggibile"},
+      {header + "riga a\tb\n", "la riga 10 è illeggibile"},
+      {header + std::string("riga a\0b\n", 9), "la riga 10 è illeggibile"},
+      {header + "punto 1 0\n", "la riga 10 è illeggibile"},
+      {header + "punto 1 0 0 \n", "la riga 10 è illeggibile"},
+      {header + "ripresa\nriga 3\n", "la riga 11 è illeggibile"},
+      {header + "riga " + std::string(kMaxRecoveryLine, 'A') + "\n",
+       "la riga 10 è più lunga di qualunque risposta"},
+      {header + std::string(kMaxRecoveryBytes, '\n'), "è più grande di qualunque partita"},
+      {header +
+           [] {
+             std::string many;
+             for (std::size_t i = 0; i <= kMaxRecoveryAnswers; ++i) many += "tasto\n";
+             return many;
+           }(),
+       "ha più risposte di qualunque partita"},
   };
   for (const Case& c : cases) {
-    const auto parsed = parse_recovery(c.text, "1.1.0");
+    const auto parsed = parse_recovery(c.text, "1.1.0", rules_identity());
     ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.why;
     EXPECT_EQ(std::get<std::string>(parsed), c.why);
   }
@@ -120,7 +160,7 @@ class KeeperTest : public ::testing::Test {
       return std::nullopt;
     };
     return run_program(
-        recovery.console(), rng, [seed] { return seed; }, sink, &recovery);
+        recovery, rng, [seed] { return seed; }, sink);
   }
   int run(EchoConsole& live) {
     GlibcRandom rng;
@@ -132,7 +172,11 @@ class KeeperTest : public ::testing::Test {
     std::vector<std::string> lines;
     std::istringstream in(read_file(file_));
     for (std::string text; std::getline(in, text);) lines.push_back(text);
-    return {lines.begin() + std::min<std::ptrdiff_t>(4, std::ssize(lines)), lines.end()};
+    std::vector<std::string> answers;
+    for (std::size_t i = 9; i < lines.size(); ++i) {
+      if (!lines[i].starts_with("punto ")) answers.push_back(lines[i]);
+    }
+    return answers;
   }
 
   // A game at level 5 cut short by end of input after a word and a pass.
@@ -164,7 +208,7 @@ class KeeperTest : public ::testing::Test {
 
 TEST_F(KeeperTest, AGameCutShortIsOfferedAndResumedWhereItStood) {
   const std::string before = interrupted_screen();
-  EXPECT_EQ(read_file(file_).substr(0, 30), "spiraletto partita-in-corso 1\n");
+  EXPECT_EQ(read_file(file_).substr(0, 30), "spiraletto partita-in-corso 2\n");
   const std::vector<std::string> lines = answer_lines();
   ASSERT_EQ(lines.size(), 7U);
   EXPECT_EQ(lines[2], "tasto");
@@ -260,48 +304,168 @@ TEST_F(KeeperTest, TheFileGoesWhenTheGameIsOverForGood) {
   }
 }
 
+// Each bad file is refused before the offer, or set aside at the first
+// answer or checkpoint that does not fit once the player takes it; either
+// way it is kept aside untouched and the next game plays and is kept.
+// A game cut after its last answer, before its record line: the resumed
+// replay reaches the end screen as it stood and records the game once; cut
+// after the record (the file marked) it is not recorded again.  A game given
+// up at the offer and cut before it is recorded is recorded at the next start
+// without being offered again.
+TEST_F(KeeperTest, AGameCutAtItsEndIsRecordedOnce) {
+  // The starved computer always passes: the player's pass ends the game.
+  const auto play_to_end = [&](std::string& at_record, std::string& end_screen) {
+    EchoConsole live;
+    live.answers({"", "3", "s", "", "4", "passo", "N"});
+    live.at_read = [&] {
+      if (live.screen().ends_with("(S/N) ")) end_screen = without_bells(live.screen());
+    };
+    Recovery recovery(folder_.string(), live, std::string(kVersion), [] { return kNow; });
+    const RecordSink sink = [&](const GameRecord& record) -> std::optional<std::string> {
+      at_record = read_file(file_);  // the file as a cut right now would leave it
+      records_.push_back(record);
+      return std::nullopt;
+    };
+    testing::StarvedRandom rng;
+    run_program(
+        recovery, rng, [] { return testing::kSeed; }, sink);
+  };
+  std::string at_record;
+  std::string end_screen;
+  play_to_end(at_record, end_screen);
+  ASSERT_EQ(records_.size(), 1U);
+  const GameRecord played = records_[0];
+  EXPECT_FALSE(fs::exists(file_));
+  ASSERT_FALSE(at_record.empty());
+
+  struct Case {
+    const char* how;
+    std::string file;
+    std::vector<std::string_view> answers;
+    std::size_t records;
+    bool offered;
+  };
+  const std::vector<Case> cases = {
+      {"cut before the record line", at_record, {"", "", "N"}, 1, true},
+      {"cut between the record and the file's removal", at_record + "registrata\n", {""}, 0, false},
+      {"given up at the offer, cut before the record line",
+       at_record + "rinunciata\n",
+       {""},
+       1,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    records_.clear();
+    write_file(file_, c.file);
+    EchoConsole live;
+    for (const std::string_view answer : c.answers) live.answer(std::string(answer));
+    std::vector<std::string> screens;
+    live.at_read = [&] { screens.push_back(without_bells(live.screen())); };
+    testing::StarvedRandom rng;
+    EXPECT_EQ(run(live, rng), 0);
+    EXPECT_FALSE(fs::exists(file_));
+    ASSERT_EQ(records_.size(), c.records);
+    if (c.records == 1) {
+      EXPECT_EQ(records_[0].outcome, played.outcome);
+      EXPECT_EQ(records_[0].player_total, played.player_total);
+    }
+    EXPECT_EQ(live.transcript().find("Vuoi riprenderla") != std::string::npos, c.offered);
+    if (c.offered) {
+      ASSERT_EQ(screens.size(), 3U);
+      EXPECT_EQ(screens[2], end_screen);
+    } else {
+      EXPECT_NE(live.screen().find("MENU DEI COLORI PER LO SPIRALETTO"), std::string::npos);
+    }
+  }
+}
+
+// The word is measured as the game measured it when it was played: a game
+// cut after a word with a letter of two bytes in a UTF-8 locale resumes on
+// the same screen where typed text counts in bytes.
+TEST_F(KeeperTest, AResumeMeasuresTypedTextAsTheGameDid) {
+  EchoConsole first;
+  first.form.encoding = TextEncoding::Utf8;
+  first.answers({"", "3", "s", "", "5", "CITT\xc3\xa0"});
+  EXPECT_EQ(run(first), 0);
+  std::string before(first.screen());
+  before.pop_back();  // the line break of the program's end
+  ASSERT_NE(before.find("CITT\xc3\xa0"), std::string::npos);
+
+  EchoConsole second;  // bytes, as under LANG=C
+  second.answers({"", ""});
+  EXPECT_EQ(run(second), 0);
+  std::string after(second.screen());
+  after.pop_back();
+  EXPECT_EQ(without_bells(after), without_bells(before));
+  EXPECT_TRUE(second.notices().empty());
+  EXPECT_TRUE(fs::exists(file_));
+}
+
 TEST_F(KeeperTest, AFileThatCannotBeReplayedIsKeptUnderANameEndingInTheDate) {
-  const std::string header =
-      format_recovery_header({kRecoveryFormat, std::string(kVersion), 7, kNow});
+  const std::string header = format_recovery_header(header_of(std::string(kVersion), 7, kNow, 5));
   const auto answers = [&](std::initializer_list<std::string_view> lines) {
     std::string text = header;
     for (const std::string_view l : lines) text += std::string(l) + "\n";
     return text;
   };
+  RecoveryHeader other_rules = header_of(std::string(kVersion), 7, kNow, 5);
+  other_rules.rules += 1;
+  const std::string menus = "riga 3\nriga s\ntasto\nriga 5\n";
   struct Case {
     std::string text;
     std::string why;
+    bool offered = false;  // refused only once the player takes it
   };
   const std::vector<Case> cases = {
-      {format_recovery_header({kRecoveryFormat, "0.9.0", 7, kNow}) + "riga 3\n",
+      {format_recovery_header(header_of("0.9.0", 7, kNow)) + "riga 3\n",
        "viene dalla versione 0.9.0 del programma"},
+      {format_recovery_header(other_rules) + menus, "viene da un programma con altre regole"},
       {"spiraletto partita-in-corso 9\nversione 1.1.0\nseme 7\ninizio 2024-05-01T10:20:30Z\n",
        "è scritto in un altro formato"},
       {header.substr(0, 40), "l'intestazione è incompleta"},
       {"", "il file è vuoto"},
-      {answers({"riga 3", "riga s", "riga 5"}), "le sue risposte non riportano"},
-      {answers({"riga 3", "riga s", "tasto", "riga 5", "riga u"}), "le sue risposte non riportano"},
-      {answers({"riga 3", "riga s"}), "le sue risposte non riportano"},
-      {answers({"riga 3", "riga s", "tasto", "riga 5", "sgorbio"}), "la riga 9 è illeggibile"},
+      {header + std::string(std::size_t{16} << 20, '\n'), "è più grande di qualunque partita"},
+      {header + "riga " + std::string(std::size_t{16} << 20, 'A') + "\n",
+       "è più grande di qualunque partita"},
+      {header + "riga " + std::string(20000, 'A') + "\n", "la riga 10 è più lunga"},
+      {header +
+           [] {
+             std::string empty;
+             for (int i = 0; i < 100000; ++i) empty += "riga \n";
+             return empty;
+           }(),
+       "ha più risposte di qualunque partita"},
+      {answers({"riga 3", "riga s", "tasto", "riga 5", std::string_view("riga CA\0SA", 10)}),
+       "la riga 14 è illeggibile"},
+      {answers({"riga 3", "riga s", "tasto", "riga 5", "sgorbio"}), "la riga 14 è illeggibile"},
+      {header + menus + "ripresa\n", "la sua ripresa aveva fermato il programma"},
+      {answers({"riga 3", "riga s", "riga 5"}), "le sue risposte non riportano", true},
+      {answers({"riga 3", "riga s"}), "le sue risposte non riportano", true},
+      {header + menus + "punto 1 0 0 -\n" + "riga passo\n" + "punto 2 0 0 -\n",
+       "le sue risposte non riportano", true},
+      {header + menus + "punto 1 0 5 -\n", "le sue risposte non riportano", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     fs::create_directories(folder_);
     write_file(file_, c.text);
     EchoConsole live;
-    live.answer("");
+    live.answers({"", "", "3", "s", "", "5"});
     EXPECT_EQ(run(live), 0);
-    EXPECT_FALSE(fs::exists(file_));
     const fs::path aside = folder_ / kAside;
     ASSERT_TRUE(fs::exists(aside));
-    EXPECT_EQ(read_file(aside), c.text);
+    EXPECT_TRUE(read_file(aside).starts_with(c.text));
     ASSERT_EQ(live.notices().size(), 1U);
     EXPECT_EQ(live.notices()[0].find("La partita interrotta non si può riprendere (" + c.why), 0U)
         << live.notices()[0];
     EXPECT_TRUE(live.notices()[0].ends_with(aside.string())) << live.notices()[0];
-    EXPECT_NE(live.screen().find("MENU DEI COLORI PER LO SPIRALETTO"), std::string::npos);
-    EXPECT_EQ(live.transcript().find("Vuoi riprenderla"), std::string::npos);
+    EXPECT_EQ(live.transcript().find("Vuoi riprenderla") != std::string::npos, c.offered);
+    // The game plays on and is kept in a file of its own.
+    EXPECT_NE(live.screen().find("TURNO DI GIOCO: 0"), std::string::npos);
+    EXPECT_TRUE(read_file(file_).starts_with("spiraletto partita-in-corso 2\n"));
     fs::remove(aside);
+    fs::remove(file_);
   }
   // A second file set aside in the same second keeps the first one.
   write_file(file_, "");
@@ -324,7 +488,7 @@ TEST_F(KeeperTest, ALastLineCutShortIsDroppedAndTheGameResumes) {
   live.answers({"", "", "passo"});
   EXPECT_EQ(run(live), 0);
   EXPECT_NE(live.transcript().find("Vuoi riprenderla"), std::string::npos);
-  EXPECT_EQ(read_file(file_), whole + "riga passo\n");
+  EXPECT_TRUE(read_file(file_).starts_with(whole + "riga passo\n"));
 }
 
 TEST_F(KeeperTest, ASecondCopyNeitherOffersNorTouchesTheFirstOnesFile) {

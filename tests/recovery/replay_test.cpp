@@ -12,6 +12,7 @@
 #include "game/random.h"
 #include "recovery/echo_console.h"
 #include "recovery/recovery.h"
+#include "recovery/replay_to_cut.h"
 
 namespace spiraletto {
 namespace {
@@ -21,7 +22,10 @@ using testing::EchoConsole;
 // Follows the game in progress, as the real keeper does.
 class Watch final : public GameKeeper {
  public:
-  std::optional<int> resume(Console&, Random&, const SeedSource&, const RecordSink&) override {
+  explicit Watch(Console& console) : console_(console) {}
+  Console& console() override { return console_; }
+  std::optional<int> resume(Random&, const SeedSource&, const RecordSink&,
+                            const PlayOptions&) override {
     return std::nullopt;
   }
   void dealing() override {}
@@ -30,6 +34,7 @@ class Watch final : public GameKeeper {
   std::optional<Game> game() const { return game_ ? std::optional<Game>(*game_) : std::nullopt; }
 
  private:
+  Console& console_;
   const Game* game_ = nullptr;
 };
 
@@ -81,7 +86,7 @@ WholeRun play_whole(int level) {
   EchoConsole live;
   script_game(live, level);
   RecoveryConsole console(live, [&](const Answer& answer) { run.log.push_back(answer); });
-  Watch watch;
+  Watch watch(console);
   live.at_read = [&] { run.cuts.push_back(cut_now(live, watch)); };
   GlibcRandom rng;
   run_games(
@@ -121,7 +126,7 @@ TEST_P(ReplayTest, CutAnywhereResumesExactlyAndPlaysOnTheSame) {
     // The silent replay that the offer reads stops at the same game.
     GlibcRandom quiet_rng;
     const std::optional<Game> quiet =
-        replay_to_cut({{kRecoveryFormat, "v", seed_of(level), 0}, before}, quiet_rng);
+        testing::replay_to_cut(testing::log_of(seed_of(level), before), quiet_rng);
     ASSERT_TRUE(quiet.has_value());
     EXPECT_TRUE(*quiet == *run.cuts[k].game);
 
@@ -132,7 +137,7 @@ TEST_P(ReplayTest, CutAnywhereResumesExactlyAndPlaysOnTheSame) {
     std::vector<Answer> kept;
     RecoveryConsole console(live, [&](const Answer& answer) { kept.push_back(answer); });
     console.replay(before);
-    Watch watch;
+    Watch watch(console);
     std::optional<Cut> first;
     live.at_read = [&] {
       if (!first) first = cut_now(live, watch);
@@ -171,12 +176,11 @@ TEST(ReplayToCut, AnswersThatDoNotLeadToAWaitingPromptGiveNoGame) {
   };
   for (const Case& c : cases) {
     GlibcRandom rng;
-    EXPECT_FALSE(replay_to_cut({{kRecoveryFormat, "v", 7, 0}, c.answers}, rng).has_value())
-        << c.what;
+    EXPECT_FALSE(testing::replay_to_cut(testing::log_of(7, c.answers), rng).has_value()) << c.what;
   }
   GlibcRandom rng;
   const std::optional<Game> game =
-      replay_to_cut({{kRecoveryFormat, "v", 7, 0}, {line("3"), line("s"), key, line("5")}}, rng);
+      testing::replay_to_cut(testing::log_of(7, {line("3"), line("s"), key, line("5")}), rng);
   ASSERT_TRUE(game.has_value());
   EXPECT_EQ(game->state.level, 5);
   EXPECT_EQ(game->seed, 7U);
