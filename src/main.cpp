@@ -1,8 +1,8 @@
 // The program: the command line, then either a command's output or the
 // games, played on the console and its keeper made together here.
 
-#include <exception>
 #include <ctime>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <string>

@@ -31,8 +31,8 @@ using DayGameLookup = std::function<std::optional<GameRecord>(std::uint32_t day)
 
 // How the games of this run are played, as the command line asks.
 struct PlayOptions {
-  bool strict = false;  // known words only: a word that no dictionary knows is refused
-  bool today = false;   // the board of the day
+  bool strict = false;      // known words only: a word that no dictionary knows is refused
+  bool today = false;       // the board of the day
   WallClock clock;          // empty: the system's clock
   DayGameLookup day_games;  // empty: no day's game recorded
   // The board of the day of this date (YYYYMMDD) rather than today's: a

@@ -337,7 +337,10 @@ std::optional<int> Recovery::replay(RecoveryLog log, bool take, Random& rng,
     return header.seed;
   };
   // The resumed game is played as it was begun; the games after it as now.
-  const PlayOptions as_begun{header.strict, header.day.has_value(), header.day};
+  PlayOptions as_begun;
+  as_begun.strict = header.strict;
+  as_begun.today = header.day.has_value();
+  as_begun.day = header.day;
   bool mismatch = false;
   try {
     const int status = run_games(console_, rng, seeds, record_once, this, play, &as_begun);

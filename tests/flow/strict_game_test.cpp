@@ -58,7 +58,7 @@ struct StrictRun {
       return std::nullopt;
     };
     EXPECT_EQ(run_program(
-                  console, rng, [] { return kSeed; }, sink, nullptr, strict_play()),
+                  console, rng, [] { return kSeed; }, sink, strict_play()),
               0);
   }
 

@@ -63,7 +63,7 @@ int run_today(GameConsole& console, Random& rng, Record& record, std::vector<std
   };
   play.day_games = record.lookup;
   return run_program(
-      console, rng, [] { return 1U; }, record.sink, nullptr, play);
+      console, rng, [] { return 1U; }, record.sink, play);
 }
 
 // What the game shows from its first screen on.
@@ -224,7 +224,7 @@ TEST(TodayGame, PlayedOnceInARunEvenWithoutARecord) {
   play.today = true;
   play.clock = [] { return local_time(20261217, 9, 0, 0); };
   EXPECT_EQ(run_program(
-                console, rng, [] { return 1U; }, {}, nullptr, play),
+                console, rng, [] { return 1U; }, {}, play),
             0);
   EXPECT_EQ(console.count("IL TABELLONE DEL GIORNO"), 2);
   EXPECT_EQ(console.count("Pari 0 a 0 in 1 turno\n⬜\nspiraletto --oggi"), 2);
@@ -275,7 +275,7 @@ TEST(TodayGame, AClockOutOfItsYearsPlaysAnOrdinaryGameWithANotice) {
   play.today = true;
   play.clock = [] { return std::int64_t{0}; };  // 1970
   EXPECT_EQ(run_program(
-                console, rng, [] { return testing::kSeed; }, {}, nullptr, play),
+                console, rng, [] { return testing::kSeed; }, {}, play),
             0);
   EXPECT_EQ(console.transcript().find("TABELLONE DEL GIORNO"), std::string::npos);
   ASSERT_EQ(console.notices().size(), 1U);
