@@ -25,30 +25,20 @@ constexpr int kGameScreenColumns = 151;
 constexpr int kGameScreenRows = 43;
 
 // Keeps the game in the player's record.  A record that cannot be kept costs
-// the game nothing: one line says so, and play goes on.  When the next
-// screen clears at once, the line waits to be read.
-void keep_record(Console& console, const RecordSink& record, const Game& game, Outcome outcome,
-                 bool clear_follows = false) {
+// the game nothing: one line says so, it waits to be read (a clear may
+// follow soon), and play goes on.
+void keep_record(Console& console, const RecordSink& record, const Game& game, Outcome outcome) {
   if (!record) return;
   const std::int64_t now = std::time(nullptr);
   GameRecord kept = record_of(game.state, game.seed, outcome, now);
   kept.strict = game.strict;
   kept.day = game.day;
-  if (const std::optional<std::string> notice = record(kept)) {
-    if (clear_follows) {
-      console.notice_before_clear(*notice);
-    } else {
-      console.notice(*notice);
-    }
-  }
+  if (const std::optional<std::string> notice = record(kept)) console.notice_before_clear(*notice);
 }
 
 // A game given up before the player's first move leaves no record.
-void keep_given_up(Console& console, const RecordSink& record, const Game& game,
-                   bool clear_follows = false) {
-  if (!game.state.player.last_move.empty()) {
-    keep_record(console, record, game, Outcome::GivenUp, clear_follows);
-  }
+void keep_given_up(Console& console, const RecordSink& record, const Game& game) {
+  if (!game.state.player.last_move.empty()) keep_record(console, record, game, Outcome::GivenUp);
 }
 
 }  // namespace
@@ -162,7 +152,7 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
           ended();
           return 0;
         case GameEnd::Abandoned:  // the colour menu clears the screen next
-          keep_given_up(console, record, *game, true);
+          keep_given_up(console, record, *game);
           ended();
           continue;
         case GameEnd::Over: {

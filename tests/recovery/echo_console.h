@@ -44,6 +44,7 @@ class EchoConsole final : public Console, public ScreenAnswers {
     write("\n");
   }
   void notice(std::string_view text) override { notices_.emplace_back(text); }
+  void notice_before_clear(std::string_view text) override { notice(text); }
 
  private:
   std::string next() {
