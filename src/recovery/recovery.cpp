@@ -297,7 +297,7 @@ void Recovery::dealing() {
 void Recovery::began(const Game& game) {
   game_ = &game;
   if (phase_ != Phase::Dealing) return;
-  if (fd_ >= 0) {  // the game resumed: its file is this one
+  if (fd_ >= 0 && !leftover_) {  // the game resumed: its file is this one
     phase_ = Phase::Playing;
     return;
   }
@@ -306,7 +306,9 @@ void Recovery::began(const Game& game) {
   for (const Answer& answer : dealt_) held_ += format_answer(answer);
   dealt_.clear();
   phase_ = Phase::Playing;
-  const int error = create_file();
+  // The last game's file that could not be removed is still ours: replaced.
+  const int error = leftover_ ? rewrite_file() : create_file();
+  leftover_ = leftover_ && error != 0;
   if (error == 0) return;
   if (error == EEXIST && fd_ < 0) {
     phase_ = Phase::Idle;
@@ -338,8 +340,15 @@ void Recovery::keep(const Answer& answer) {
 void Recovery::ended() {
   if (console_.replaying()) throw ReplayMismatch{};
   game_ = nullptr;
-  if (fd_ >= 0 && !read_only_) remove_file();
-  close_file();
+  if (fd_ >= 0 && !read_only_) {
+    // A file that cannot be removed now stays ours, for the next game to replace.
+    if (storage::remove_if_same(path_, fd_) == 0) {
+      storage::sync_folder(folder_);
+    } else {
+      leftover_ = true;
+    }
+  }
+  if (!leftover_) close_file();
   held_.clear();
   unprotected_ = false;
   read_only_ = false;

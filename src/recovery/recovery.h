@@ -217,6 +217,7 @@ class Recovery final : public GameKeeper {
   bool unprotected_ = false;      // held_ is not all on disk: the next answer writes it anew
   bool read_only_ = false;        // a game resumed from a folder that cannot be written
   bool unlocked_told_ = false;    // the player knows the folder has no locks
+  bool leftover_ = false;         // fd_ is an ended game's file that could not be removed
 };
 
 // The most set-aside files kept; older ones are removed.

@@ -228,6 +228,7 @@ void Recovery::write_answer(std::string_view line) {
   const int error = fd_ >= 0 ? rewrite_file() : create_file();
   if (error != 0) return;
   unprotected_ = false;
+  leftover_ = false;
   console_.notice_on_next_screen(
       "La partita è di nuovo al sicuro sul disco: se si interrompe, riprenderà da qui.");
 }
