@@ -4,7 +4,9 @@
 // aside when it cannot be replayed.  Every call goes through the durable
 // layer; this file decides what each failure means to the player.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -61,6 +63,13 @@ Recovery::Opened Recovery::open_existing(int& error) {
       // A folder that cannot be written: the game can still be read and resumed.
       fd = Descriptor(storage::open_file(path_, O_RDONLY | storage::kNoFollow));
       read_only_ = fd.valid();
+    }
+    // A file that can be written in a folder that cannot is no better: it
+    // could not be replaced or removed when the game ends.
+    if (fd.valid() && !read_only_ &&
+        ::faccessat(AT_FDCWD, folder_.c_str(), W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EROFS)) {
+      read_only_ = true;
     }
     if (!fd.valid()) {
       error = errno;
