@@ -2,8 +2,13 @@
 // and the record make them: the game goes on, the player is told of any
 // loss, a cut right after resumes at the last answer kept, and the record
 // never holds a game twice.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
@@ -173,6 +178,87 @@ TEST_F(FaultTest, EveryCallFailingInTurnLosesAtMostTheAnswerItKeptAndSaysSo) {
       fs::remove_all(root_ / "state");
     }
   }
+}
+
+// File systems without hard links or without locks: the game is kept all
+// the same, and a missing lock is said once.
+TEST_F(FaultTest, WithoutHardLinksOrLocksTheGameIsStillKept) {
+  struct Case {
+    storage::Call call;
+    int error;
+    bool told;
+  };
+  const std::vector<Case> cases = {
+      {storage::Call::Link, EPERM, false},
+      {storage::Call::Link, EOPNOTSUPP, false},
+      {storage::Call::Lock, ENOLCK, true},
+      {storage::Call::Lock, EOPNOTSUPP, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(storage::call_name(c.call)) + " failing with " +
+                 std::strerror(c.error));
+    storage::set_fault_hook([&](storage::Call call) { return call == c.call ? c.error : 0; });
+    EchoConsole live;
+    const std::vector<std::string> screens = play(live);
+    EchoConsole again;
+    again.answers({"", ""});
+    EXPECT_EQ(run(again), 0);
+    storage::set_fault_hook({});
+    std::string resumed(again.screen());
+    resumed.pop_back();
+    EXPECT_EQ(resumed, screens.back());
+    const std::vector<std::string>& notices = live.notices();
+    if (c.told) {
+      ASSERT_EQ(notices.size(), 1U);  // once, for both games
+      EXPECT_NE(notices[0].find("non permette di bloccare i file: si gioca lo stesso"),
+                std::string::npos)
+          << notices[0];
+    } else {
+      EXPECT_TRUE(notices.empty()) << notices[0];
+    }
+    // No hidden file is left behind.
+    for (const auto& entry : fs::directory_iterator(folder())) {
+      EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+    }
+    fs::remove_all(root_ / "state");
+  }
+}
+
+// Nothing piles up: hidden temporaries that no copy holds are removed at
+// start (a held one stays), and of the files set aside the 10 newest stay.
+TEST_F(FaultTest, LeftoversAreClearedAtStart) {
+  fs::create_directories(folder());
+  const auto touch = [&](const std::string& name) {
+    std::ofstream(folder() / name) << "x";
+  };
+  touch(".partita-in-corso.AbC123");
+  touch(".partita-in-corso.HeLd00");
+  const int held = ::open((folder() / ".partita-in-corso.HeLd00").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  touch(".partita-in-corso.toolong1");  // not a name the game makes
+  for (int day = 10; day < 22; ++day) {
+    touch("partita-in-corso.202404" + std::to_string(day) + "T102030Z");
+  }
+  touch("partita-in-corso-2.20240421T102030Z");
+  touch("partita-in-corso");  // unreadable: set aside as the newest
+  EchoConsole live;
+  live.answer("");
+  EXPECT_EQ(run(live), 0);
+  ::close(held);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  const std::vector<std::string> expected = {
+      ".partita-in-corso.HeLd00",           ".partita-in-corso.toolong1",
+      "partita-in-corso-2.20240421T102030Z", "partita-in-corso.20240414T102030Z",
+      "partita-in-corso.20240415T102030Z",  "partita-in-corso.20240416T102030Z",
+      "partita-in-corso.20240417T102030Z",  "partita-in-corso.20240418T102030Z",
+      "partita-in-corso.20240419T102030Z",  "partita-in-corso.20240420T102030Z",
+      "partita-in-corso.20240421T102030Z",  "partita-in-corso.20240501T102030Z",
+  };
+  EXPECT_EQ(names, expected);
 }
 
 }  // namespace
