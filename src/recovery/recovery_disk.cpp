@@ -244,8 +244,8 @@ void Recovery::write_answer(std::string_view line) {
 
 std::string Recovery::keep_aside(const std::string& date) {
   for (int n = 1; n < 100; ++n) {
-    const std::string name = std::string(kRecoveryFile) +
-                             (n == 1 ? std::string() : "-" + std::to_string(n)) + "." + date;
+    std::string name = std::string(kRecoveryFile) +
+                       (n == 1 ? std::string() : "-" + std::to_string(n)) + "." + date;
     const std::string candidate = folder_ + "/" + name;
     const int error = storage::link_name(path_, candidate);
     if (error == 0) return name;

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -141,7 +140,8 @@ TEST_F(FaultTest, EveryCallFailingInTurnLosesAtMostTheAnswerItKeptAndSaysSo) {
       // The record: the game given up once, or a word that it was not.
       int lines = 0;
       std::string why;
-      read_lines(record().string(), [&](std::string_view) { ++lines; }, why);
+      read_lines(
+          record().string(), [&](std::string_view) { ++lines; }, why);
       EXPECT_LE(lines, 1);
       if (lines == 0) {
         ASSERT_TRUE(told);
@@ -228,9 +228,7 @@ TEST_F(FaultTest, WithoutHardLinksOrLocksTheGameIsStillKept) {
 // start (a held one stays), and of the files set aside the 10 newest stay.
 TEST_F(FaultTest, LeftoversAreClearedAtStart) {
   fs::create_directories(folder());
-  const auto touch = [&](const std::string& name) {
-    std::ofstream(folder() / name) << "x";
-  };
+  const auto touch = [&](const std::string& name) { std::ofstream(folder() / name) << "x"; };
   touch(".partita-in-corso.AbC123");
   touch(".partita-in-corso.HeLd00");
   const int held = ::open((folder() / ".partita-in-corso.HeLd00").c_str(), O_RDWR | O_CLOEXEC);
@@ -251,12 +249,18 @@ TEST_F(FaultTest, LeftoversAreClearedAtStart) {
   }
   std::sort(names.begin(), names.end());
   const std::vector<std::string> expected = {
-      ".partita-in-corso.HeLd00",           ".partita-in-corso.toolong1",
-      "partita-in-corso-2.20240421T102030Z", "partita-in-corso.20240414T102030Z",
-      "partita-in-corso.20240415T102030Z",  "partita-in-corso.20240416T102030Z",
-      "partita-in-corso.20240417T102030Z",  "partita-in-corso.20240418T102030Z",
-      "partita-in-corso.20240419T102030Z",  "partita-in-corso.20240420T102030Z",
-      "partita-in-corso.20240421T102030Z",  "partita-in-corso.20240501T102030Z",
+      ".partita-in-corso.HeLd00",
+      ".partita-in-corso.toolong1",
+      "partita-in-corso-2.20240421T102030Z",
+      "partita-in-corso.20240414T102030Z",
+      "partita-in-corso.20240415T102030Z",
+      "partita-in-corso.20240416T102030Z",
+      "partita-in-corso.20240417T102030Z",
+      "partita-in-corso.20240418T102030Z",
+      "partita-in-corso.20240419T102030Z",
+      "partita-in-corso.20240420T102030Z",
+      "partita-in-corso.20240421T102030Z",
+      "partita-in-corso.20240501T102030Z",
   };
   EXPECT_EQ(names, expected);
 }

@@ -2,8 +2,6 @@
 // made whole, and a removal that never takes a file put in its place.
 #include "storage/storage.h"
 
-#include "record/record.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -15,6 +13,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "record/record.h"
 
 namespace spiraletto {
 namespace {
@@ -62,7 +62,8 @@ TEST_F(StorageTest, FoldersAreMadePrivateAndSomethingElseInTheWayIsSaid) {
   std::ofstream(root_ / "file") << "x";
   EXPECT_EQ(storage::make_folders((root_ / "file" / "c").string()), ENOTDIR);
   // A folder made but not synced is a failure: a power cut may forget it.
-  storage::set_fault_hook([](storage::Call call) { return call == storage::Call::Fsync ? EIO : 0; });
+  storage::set_fault_hook(
+      [](storage::Call call) { return call == storage::Call::Fsync ? EIO : 0; });
   EXPECT_EQ(storage::make_folders((root_ / "d").string()), EIO);
 }
 
