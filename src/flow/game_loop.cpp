@@ -30,27 +30,20 @@ constexpr int kGameScreenColumns = 151;
 constexpr int kGameScreenRows = 44;
 
 // Keeps the game in the player's record.  A record that cannot be kept costs
-// the game nothing: one line says so, and play goes on.  When the next
-// screen clears at once, the line waits to be read.
-void keep_record(Console& console, const RecordSink& record, const GameRecord& kept,
-                 bool clear_follows = false) {
+// the game nothing: one line says so, it waits to be read (a clear may
+// follow soon), and play goes on.
+void keep_record(Console& console, const RecordSink& record, const GameRecord& kept) {
   if (!record) return;
-  if (const std::optional<std::string> notice = record(kept)) {
-    if (clear_follows) {
-      console.notice_before_clear(*notice);
-    } else {
-      console.notice(*notice);
-    }
-  }
+  if (const std::optional<std::string> notice = record(kept)) console.notice_before_clear(*notice);
 }
 
 // A game given up before the player's first move leaves no record.  Gives
 // the record of one given up after it.
 std::optional<GameRecord> keep_given_up(Console& console, const RecordSink& record,
-                                        const Game& game, bool clear_follows = false) {
+                                        const Game& game) {
   if (game.state.player.last_move.empty()) return std::nullopt;
   GameRecord kept = game_record(game, Outcome::GivenUp, std::time(nullptr));
-  keep_record(console, record, kept, clear_follows);
+  keep_record(console, record, kept);
   return kept;
 }
 
@@ -212,7 +205,7 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
           ended();
           return 0;
         case GameEnd::Abandoned:  // the colour menu clears the screen next
-          remember(*game, keep_given_up(console, record, *game, true));
+          remember(*game, keep_given_up(console, record, *game));
           ended();
           continue;
         case GameEnd::Over: {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "game/game_state.h"
+#include "storage/storage.h"
 
 namespace spiraletto {
 
@@ -108,9 +109,6 @@ RecordPlace record_place_from_environment();
 
 // Why `path` is nullopt, in Italian.
 inline constexpr std::string_view kNoHome = "né XDG_STATE_HOME né HOME indicano una cartella";
-
-// The Italian words for a failure of the file system (an errno value).
-std::string failure_reason(int error);
 
 // ---- The file ---------------------------------------------------------------
 //

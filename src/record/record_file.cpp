@@ -3,9 +3,7 @@
 // the system calls below and nothing else.
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -14,77 +12,19 @@
 #include <ctime>
 
 #include "record/record.h"
+#include "storage/storage.h"
 
 namespace spiraletto {
 
 namespace {
 
+using storage::Descriptor;
+
 constexpr std::string_view kFolder = "spiraletto";
 constexpr std::string_view kFile = "partite";
-constexpr mode_t kFolderMode = 0700;
-constexpr mode_t kFileMode = 0600;
 
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now; gives the errno of a failed close, else 0.
-  int close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
-
-int open_retrying(const char* path, int flags, mode_t mode = 0) {
-  int fd = -1;
-  do {
-    fd = ::open(path, flags, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
-std::string parent_of(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Makes a new directory entry survive a power cut: syncs the folder holding it.
-void sync_folder(const std::string& folder) {
-  const Descriptor fd(open_retrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.get() >= 0) ::fsync(fd.get());
-}
-
-// Creates every missing folder of `folder`, each with mode 0700.  Gives 0 or
-// the errno of the first folder that could not be made.
-int make_folders(const std::string& folder) {
-  for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
-    const std::string prefix = folder.substr(0, end);
-    if (::mkdir(prefix.c_str(), kFolderMode) == 0) {
-      sync_folder(parent_of(prefix));
-    } else if (errno != EEXIST) {
-      const int error = errno;
-      struct stat existing {};
-      if (::stat(prefix.c_str(), &existing) != 0 || !S_ISDIR(existing.st_mode)) return error;
-    }
-    if (end == std::string::npos) return 0;
-  }
-}
-
-// Flags of every opening of the record: a terminal never becomes the
-// program's, and a named pipe or a device opened by mistake never makes it
-// wait (a regular file ignores O_NONBLOCK).  Symbolic links are followed.
-constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+// Symbolic links at the record's place are followed (see record.h), so the
+// openings here leave out storage::kNoFollow.
 
 // What stands at the record's place when it is not a regular file, in the
 // words that reading and writing both use; empty for a regular file.
@@ -112,6 +52,8 @@ std::string why_not_opened(const std::string& path, int error) {
   if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
     return std::string(not_a_file(status.st_mode));
   }
+  // The record follows links: here ELOOP means links in a circle.
+  if (error == ELOOP) return "troppi collegamenti simbolici, forse in un ciclo";
   return failure_reason(error);
 }
 
@@ -119,19 +61,23 @@ std::string why_not_opened(const std::string& path, int error) {
 // Gives the descriptor, or -1 with errno set.
 int open_for_append(const std::string& path) {
   // Read as well as write: the last byte tells whether the last line is whole.
-  constexpr int kAppend = O_RDWR | O_APPEND | kOpenFlags;
-  const int fd = open_retrying(path.c_str(), kAppend);
+  constexpr int kAppend = O_RDWR | O_APPEND;
+  const int fd = storage::open_file(path, kAppend);
   if (fd >= 0 || errno != ENOENT) return fd;
-  const std::string folder = parent_of(path);
-  if (const int error = make_folders(folder); error != 0) {
+  const std::string folder = storage::parent_of(path);
+  if (const int error = storage::make_folders(folder); error != 0) {
     errno = error;
     return -1;
   }
   // Without O_EXCL: another game may create it meanwhile, and a link to a
   // file still to come makes that file.
-  const int created = open_retrying(path.c_str(), kAppend | O_CREAT, kFileMode);
-  if (created >= 0) sync_folder(folder);
-  return created;
+  Descriptor created(storage::open_file(path, kAppend | O_CREAT));
+  if (!created.valid()) return -1;
+  if (const int error = storage::sync_folder(folder); error != 0) {
+    errno = error;
+    return -1;
+  }
+  return created.release();
 }
 
 // Whether the file is non-empty and does not end with a line break.
@@ -139,7 +85,7 @@ bool last_line_cut_short(int fd) {
   struct stat status {};
   if (::fstat(fd, &status) != 0 || status.st_size == 0) return false;
   char last = '\n';
-  return ::pread(fd, &last, 1, status.st_size - 1) == 1 && last != '\n';
+  return storage::read_at(fd, &last, 1, status.st_size - 1) == 1 && last != '\n';
 }
 
 AppendFailure not_written(std::string_view why, const std::string& path) {
@@ -166,34 +112,6 @@ void hand_on(std::string_view kept, std::size_t length,
 
 }  // namespace
 
-std::string failure_reason(int error) {
-  switch (error) {
-    case ENOSPC:
-      return "disco pieno";
-    case EDQUOT:
-      return "quota del disco esaurita";
-    case EFBIG:
-      return "file troppo grande";
-    case EACCES:
-    case EPERM:
-      return "permesso negato";
-    case EROFS:
-      return "file system in sola lettura";
-    case ENOTDIR:
-      return "una parte del percorso non è una cartella";
-    case ELOOP:
-      return "troppi collegamenti simbolici, forse in un ciclo";
-    case ENOENT:
-      return "la cartella non esiste";
-    case ENAMETOOLONG:
-      return "percorso troppo lungo";
-    case EIO:
-      return "errore di lettura o scrittura sul disco";
-    default:
-      return "errore di sistema " + std::to_string(error);
-  }
-}
-
 RecordPlace record_place(const char* registro, const char* xdg_state_home, const char* home) {
   RecordPlace place;
   place.enabled = registro == nullptr || std::string_view(registro) != "0";
@@ -217,6 +135,11 @@ RecordPlace record_place_from_environment() {
 }
 
 std::optional<AppendFailure> append_line(const std::string& path, std::string_view line) {
+  // A state folder of another user's is not written to, as ssh would not.
+  if (const auto folder = storage::check_state_folder(storage::parent_of(path));
+      folder && folder->refused) {
+    return AppendFailure{.written = false, .why = folder->words};
+  }
   Descriptor fd(open_for_append(path));
   if (fd.get() < 0) return not_written(why_not_opened(path, errno), path);
   if (const std::string_view odd = not_a_file_at(fd.get()); !odd.empty()) {
@@ -225,7 +148,9 @@ std::optional<AppendFailure> append_line(const std::string& path, std::string_vi
   // Another game's write may be under way: a file seen in the middle of it
   // would look cut short.  The lock makes the look and the write one step;
   // where the file system has no locks, the write still goes in whole.
-  while (::flock(fd.get(), LOCK_EX) != 0 && errno == EINTR) {
+  if (const int error = storage::lock_file(fd.get(), storage::LockMode::Wait);
+      error != 0 && !storage::lock_unsupported(error)) {
+    return not_written(failure_reason(error), path);
   }
   std::string text;
   if (last_line_cut_short(fd.get())) text += '\n';
@@ -233,23 +158,18 @@ std::optional<AppendFailure> append_line(const std::string& path, std::string_vi
   // One write of the whole line: appends from several programs never mix.
   // Only a full disk or a size limit stops it short; the rest is then
   // written again to learn which.
-  for (std::size_t done = 0; done < text.size();) {
-    const ssize_t written = ::write(fd.get(), text.data() + done, text.size() - done);
-    if (written > 0) {
-      done += static_cast<std::size_t>(written);
-    } else if (written == 0 || errno != EINTR) {
-      return not_written(failure_reason(written == 0 ? ENOSPC : errno), path);
-    }
+  if (const int error = storage::write_whole(fd.get(), text); error != 0) {
+    return not_written(failure_reason(error), path);
   }
   // The line is in the file now; only whether it is safe on disk can fail.
-  if (::fsync(fd.get()) != 0) return not_safe(errno, path);
-  if (const int error = fd.close(); error != 0) return not_safe(error, path);
+  if (const int error = storage::sync_file(fd.get()); error != 0) return not_safe(error, path);
+  if (const int error = fd.reset(); error != 0) return not_safe(error, path);
   return std::nullopt;
 }
 
 ReadStatus read_lines(const std::string& path, const std::function<void(std::string_view)>& on_line,
                       std::string& why) {
-  const Descriptor fd(open_retrying(path.c_str(), O_RDONLY | kOpenFlags));
+  const Descriptor fd(storage::open_file(path, O_RDONLY));
   if (fd.get() < 0) {
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR) return ReadStatus::Missing;
@@ -265,9 +185,8 @@ ReadStatus read_lines(const std::string& path, const std::function<void(std::str
   partial.reserve(kKeptBytes);
   std::size_t partial_length = 0;  // that line's length so far
   for (;;) {
-    const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
+    const ssize_t got = storage::read_some(fd.get(), buffer.data(), buffer.size());
     if (got < 0) {
-      if (errno == EINTR) continue;
       why = failure_reason(errno);
       return ReadStatus::Failed;
     }

@@ -3,8 +3,6 @@
 
 #include "recovery/recovery.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,86 +14,15 @@
 
 #include "console/screens.h"
 #include "game/game_state.h"
+#include "game/tables.h"
+#include "storage/storage.h"
 
 namespace spiraletto {
 
 namespace {
 
-constexpr mode_t kFolderMode = 0700;
 // A file larger than any game's answers could make is not read whole.
 constexpr off_t kMaxFileBytes = static_cast<off_t>(kMaxRecoveryBytes);
-
-int retrying(const std::function<int()>& call) {
-  int result = -1;
-  do {
-    result = call();
-  } while (result < 0 && errno == EINTR);
-  return result;
-}
-
-void sync_folder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// Creates the missing folders of `folder`, each 0700.  Gives 0 or an errno.
-int make_folders(const std::string& folder) {
-  for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
-    const std::string prefix = folder.substr(0, end);
-    if (::mkdir(prefix.c_str(), kFolderMode) != 0 && errno != EEXIST) return errno;
-    if (end == std::string::npos) break;
-  }
-  struct stat status {};
-  if (::stat(folder.c_str(), &status) != 0) return errno;
-  return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
-}
-
-// Writes all of `bytes` at the end of the file and makes them durable.
-int append_durably(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : ENOSPC;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return ::fsync(fd) == 0 ? 0 : errno;
-}
-
-enum class Opened { Locked, Missing, Busy, Failed };
-
-// Opens the file at `path` and locks it without waiting.  The lock belongs
-// to the file found: one removed or replaced meanwhile is looked for again.
-Opened open_locked(const std::string& path, int& fd, int& error) {
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    fd = retrying([&] { return ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW); });
-    if (fd < 0) {
-      error = errno;
-      return error == ENOENT || error == ENOTDIR ? Opened::Missing : Opened::Failed;
-    }
-    if (retrying([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0) {
-      error = errno;
-      ::close(fd);
-      fd = -1;
-      return error == EWOULDBLOCK ? Opened::Busy : Opened::Failed;
-    }
-    struct stat held {};
-    struct stat named {};
-    if (::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-        held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-      if (S_ISREG(held.st_mode)) return Opened::Locked;
-      error = EISDIR;
-      ::close(fd);
-      fd = -1;
-      return Opened::Failed;
-    }
-    ::close(fd);  // the file was removed or replaced under the lock: again
-  }
-  fd = -1;
-  error = EAGAIN;
-  return Opened::Failed;
-}
 
 // The whole file; false with `error` set when it cannot be read.
 bool read_whole(int fd, std::string& bytes, int& error) {
@@ -112,8 +39,7 @@ bool read_whole(int fd, std::string& bytes, int& error) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n =
-        ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
+        storage::read_at(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
     if (n < 0) {
       error = errno;
       return false;
@@ -165,25 +91,7 @@ void Recovery::close_file() {
 // The file cannot be replayed: it is kept under a new name ending in the
 // date, never overwriting anything, and the player is told in one line.
 void Recovery::set_aside(const std::string& why) {
-  const std::string date = compact_utc(clock_());
-  std::string kept;
-  for (int n = 1; n < 100 && kept.empty(); ++n) {
-    const std::string name = std::string(kRecoveryFile) +
-                             (n == 1 ? std::string() : "-" + std::to_string(n)) + "." + date;
-    const std::string candidate = folder_ + "/" + name;
-    if (::link(path_.c_str(), candidate.c_str()) == 0) {
-      kept = name;
-    } else if (errno != EEXIST) {
-      struct stat existing {};
-      // A file system without hard links: a rename, where nothing stands.
-      if (::lstat(candidate.c_str(), &existing) != 0 && errno == ENOENT &&
-          ::rename(path_.c_str(), candidate.c_str()) == 0) {
-        kept = name;
-      } else {
-        break;
-      }
-    }
-  }
+  const std::string kept = keep_aside(compact_utc(clock_()));
   if (kept.empty()) {
     console_.notice_on_next_screen("La partita interrotta non si può riprendere (" + why +
                                    ") e il suo file è rimasto com'era: " + path_);
@@ -192,35 +100,33 @@ void Recovery::set_aside(const std::string& why) {
     return;
   }
   remove_file();
+  prune_set_aside();
   console_.notice_on_next_screen("La partita interrotta non si può riprendere (" + why +
                                  "): il suo file è conservato come " + folder_ + "/" + kept);
 }
 
+// Only while the name is still this file: another copy's file put at its
+// place meanwhile stays.
 void Recovery::remove_file() {
-  ::unlink(path_.c_str());
-  sync_folder(folder_);
+  if (fd_ >= 0 && storage::remove_if_same(path_, fd_) == 0) storage::sync_folder(folder_);
   close_file();
 }
 
+// Every line the file gains (answers, checkpoints, marks) is held whole in
+// memory too: after a failed write, the next one writes the whole file anew.
 bool Recovery::append(const std::string& bytes) {
-  if (const int error = append_durably(fd_, bytes); error != 0) {
-    // What is on disk stays a whole game up to the answer before: the game
-    // can still be resumed from there, and nothing more is written.
-    if (::ftruncate(fd_, static_cast<off_t>(size_)) == 0) ::fsync(fd_);
-    phase_ = Phase::Idle;
-    console_.notice("La partita non si potrà riprendere da qui in poi: " + failure_reason(error) +
-                    ".");
-    return false;
-  }
-  size_ += static_cast<std::int64_t>(bytes.size());
+  write_answer(bytes);
   return true;
 }
 
 std::optional<int> Recovery::resume(Random& rng, const SeedSource& seed_source,
                                     const RecordSink& record, const PlayOptions& play) {
+  if (!folder_usable()) return std::nullopt;
+  remove_stale_temporaries();
   int error = 0;
-  switch (open_locked(path_, fd_, error)) {
+  switch (open_existing(error)) {
     case Opened::Missing:
+      folder_writable();
       return std::nullopt;
     case Opened::Busy:
       phase_ = Phase::Off;
@@ -230,8 +136,9 @@ std::optional<int> Recovery::resume(Random& rng, const SeedSource& seed_source,
       return std::nullopt;
     case Opened::Failed:
       phase_ = Phase::Off;
-      console_.notice_on_next_screen("La partita interrotta non si può leggere (" +
-                                     failure_reason(error) + "): " + path_);
+      console_.notice_on_next_screen(
+          "La partita interrotta non si può leggere (" + failure_reason(error) + "): " + path_ +
+          ". Finché resta lì, le partite non si potranno riprendere se si interrompono.");
       return std::nullopt;
     case Opened::Locked:
       break;
@@ -260,10 +167,13 @@ std::optional<int> Recovery::resume(Random& rng, const SeedSource& seed_source,
   }
   // A last line cut short goes, so that the next line starts a line.
   const std::size_t whole = bytes.rfind('\n') + 1;
-  if (whole < bytes.size() && ::ftruncate(fd_, static_cast<off_t>(whole)) != 0) {
-    set_aside(failure_reason(errno));
-    return std::nullopt;
+  if (whole < bytes.size() && !read_only_) {
+    if (const int cut = storage::truncate_file(fd_, static_cast<off_t>(whole)); cut != 0) {
+      set_aside(failure_reason(cut));
+      return std::nullopt;
+    }
   }
+  held_ = bytes.substr(0, whole);
   size_ = static_cast<std::int64_t>(whole);
   bytes.clear();
   bytes.shrink_to_fit();
@@ -287,7 +197,13 @@ std::optional<int> Recovery::resume(Random& rng, const SeedSource& seed_source,
       return std::nullopt;
     }
     if (take) {
-      before_mark_ = size_ - static_cast<std::int64_t>(format_mark(RecoveryMark::Replaying).size());
+      before_mark_ =
+          static_cast<std::int64_t>(held_.size() - format_mark(RecoveryMark::Replaying).size());
+      if (read_only_) {
+        live_.notice_before_clear("La cartella " + folder_ +
+                                  " non si può scrivere: la partita riprende, ma da qui in poi "
+                                  "non sarà conservata.");
+      }
     }
   }
   answers_ = log.answers.size();
@@ -313,9 +229,14 @@ std::optional<int> Recovery::replay(RecoveryLog log, bool take, Random& rng,
     if (take_) {
       // Met every checkpoint: the mark of the replay goes, and the game is
       // the player's again.
-      if (::ftruncate(fd_, static_cast<off_t>(before_mark_)) != 0 || ::fsync(fd_) != 0) {
+      // Held without it too, for a file written anew after a failure.
+      held_.resize(static_cast<std::size_t>(before_mark_));
+      if (read_only_ || unprotected_) return;
+      int error = storage::truncate_file(fd_, static_cast<off_t>(before_mark_));
+      if (error == 0) error = storage::sync_file(fd_);
+      if (error != 0) {
         console_.notice_on_next_screen(
-            "La partita non si potrà riprendere da qui in poi: " + failure_reason(errno) + ".");
+            "La partita non si potrà riprendere da qui in poi: " + failure_reason(error) + ".");
         phase_ = Phase::Idle;
       } else {
         size_ = before_mark_;
@@ -361,11 +282,8 @@ std::optional<int> Recovery::replay(RecoveryLog log, bool take, Random& rng,
   if (fd_ < 0) return std::nullopt;  // over for good in the replay: recorded, and the file gone
   // Given up at the offer: recorded once, as "nuovo" would have, then gone.
   if (settled && record && !settled->state.player.last_move.empty()) {
-    GameRecord kept = record_of(settled->state, settled->seed, Outcome::GivenUp, clock_());
-    kept.strict = settled->strict;
-    kept.day = settled->day;
-    if (const auto why = record(kept)) {
-      console_.notice_on_next_screen("Partita non registrata: " + *why + ".");
+    if (const auto notice = record(game_record(*settled, Outcome::GivenUp, clock_()))) {
+      console_.notice_on_next_screen(*notice);  // it says itself that the game was not recorded
     }
   }
   mark_recorded_and_remove();
@@ -397,7 +315,7 @@ void Recovery::dealing() {
 void Recovery::began(const Game& game) {
   game_ = &game;
   if (phase_ != Phase::Dealing) return;
-  if (fd_ >= 0) {  // the game resumed: its file is this one
+  if (fd_ >= 0 && !leftover_) {  // the game resumed: its file is this one
     phase_ = Phase::Playing;
     return;
   }
@@ -405,40 +323,29 @@ void Recovery::began(const Game& game) {
       kRecoveryFormat, version_, rules_identity(), console_.typed_text().encoding,
       game.seed,       clock_(), game.state.level, game.strict,
       game.day};
-  std::string bytes = format_recovery_header(header);
-  for (const Answer& answer : dealt_) bytes += format_answer(answer);
+  held_ = format_recovery_header(header);
+  for (const Answer& answer : dealt_) held_ += format_answer(answer);
   answers_ = dealt_.size();
   last_checkpoint_ = checkpoint_of(game.state);
-  bytes += format_checkpoint(*last_checkpoint_);
+  held_ += format_checkpoint(*last_checkpoint_);
   dealt_.clear();
-  phase_ = Phase::Idle;
-  const auto cannot = [this](const std::string& why) {
-    console_.notice_on_next_screen(
-        "Questa partita non si potrà riprendere se si interrompe: " + why + ".");
-  };
-  if (const int error = make_folders(folder_); error != 0) return cannot(failure_reason(error));
-  // Written whole and locked under a name of its own, then given its name:
-  // no other program ever sees it half made or unlocked.
-  std::string temporary = folder_ + "/." + std::string(kRecoveryFile) + ".XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_APPEND | O_CLOEXEC);
-  if (fd < 0) return cannot(failure_reason(errno));
-  int error = 0;
-  if (retrying([&] { return ::flock(fd, LOCK_EX); }) != 0) error = errno;
-  if (error == 0) error = append_durably(fd, bytes);
-  if (error == 0 && ::link(temporary.c_str(), path_.c_str()) != 0) error = errno;
-  ::unlink(temporary.c_str());
-  if (error != 0) {
-    ::close(fd);
-    sync_folder(folder_);
-    if (error == EEXIST) {
-      return cannot("un'altra copia di Spiraletto ha una partita in corso");
-    }
-    return cannot(failure_reason(error));
-  }
-  sync_folder(folder_);
-  fd_ = fd;
-  size_ = static_cast<std::int64_t>(bytes.size());
   phase_ = Phase::Playing;
+  // The last game's file that could not be removed is still ours: replaced.
+  const int error = leftover_ ? rewrite_file() : create_file();
+  leftover_ = leftover_ && error != 0;
+  if (error == 0) return;
+  if (error == EEXIST && fd_ < 0) {
+    phase_ = Phase::Idle;
+    console_.notice_on_next_screen(
+        "Questa partita non si potrà riprendere se si interrompe: un'altra copia di Spiraletto "
+        "ha una partita in corso.");
+    return;
+  }
+  // The next answer tries again, from what is held here.
+  unprotected_ = true;
+  console_.notice_on_next_screen(
+      "Questa partita per ora non si potrà riprendere se si interrompe: " + failure_reason(error) +
+      ". Alla prossima risposta si riprova.");
 }
 
 void Recovery::keep(const Answer& answer) {
@@ -457,7 +364,7 @@ void Recovery::keep(const Answer& answer) {
   // being kept here, at its last whole answer, rather than leave a file that
   // would be.  The room for a checkpoint and the marks stays.
   if (line.size() - 1 > kMaxRecoveryLine || answers_ + 1 > kMaxRecoveryAnswers ||
-      static_cast<std::size_t>(size_) + line.size() + 256 > kMaxRecoveryBytes) {
+      held_.size() + line.size() + 256 > kMaxRecoveryBytes) {
     phase_ = Phase::Idle;
     console_.notice(
         "La partita non si potrà riprendere da qui in poi: è più lunga di "
@@ -469,9 +376,22 @@ void Recovery::keep(const Answer& answer) {
 
 // The record line, where one was due, is written by now: the file says so
 // before it goes, so that a cut between the two never records it twice.
+// A file that cannot be removed now stays ours, for the next game to
+// replace.
 void Recovery::mark_recorded_and_remove() {
-  append_durably(fd_, format_mark(RecoveryMark::Recorded));
-  remove_file();
+  if (!read_only_) {
+    const std::string mark = format_mark(RecoveryMark::Recorded);
+    if (storage::write_whole(fd_, mark) == 0) storage::sync_file(fd_);
+    if (storage::remove_if_same(path_, fd_) == 0) {
+      storage::sync_folder(folder_);
+    } else {
+      leftover_ = true;
+    }
+  }
+  if (!leftover_) close_file();
+  held_.clear();
+  unprotected_ = false;
+  read_only_ = false;
 }
 
 void Recovery::ended() {

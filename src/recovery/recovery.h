@@ -154,7 +154,10 @@ class RecoveryConsole final : public Console {
   void abandon_replay();
   // One line about the program, written on the live console right after its
   // next clear, so that it heads a screen and is not cleared at once.
-  void notice_on_next_screen(std::string text) { pending_notice_ = std::move(text); }
+  // Several before one clear stand on lines of their own, in order.
+  void notice_on_next_screen(std::string text) {
+    pending_notice_ = pending_notice_ ? *pending_notice_ + "\n " + text : std::move(text);
+  }
 
   // Every operation of the Console: each is either replayed or forwarded.
   void write(std::string_view text) override;
@@ -165,6 +168,8 @@ class RecoveryConsole final : public Console {
   void flush() override;
   void make_room(int columns, int rows) override;
   void notice(std::string_view text) override;
+  // Forwarded whole: the key that reads it is no answer of the game's.
+  void notice_before_clear(std::string_view text) override;
   void set_chosen_colours(std::string_view code) override;
   void leave_on_exit(std::string_view line) override;
   TypedText typed_text() const override;
@@ -233,6 +238,33 @@ class Recovery final : public GameKeeper {
   std::optional<int> replay(RecoveryLog log, bool take, Random& rng, const SeedSource& seed_source,
                             const RecordSink& record, const PlayOptions& play);
 
+  // ---- The file on disk (recovery_disk.cpp) ----
+  enum class Opened { Locked, Missing, Busy, Failed };
+  // Opens the file found at start and locks it without waiting; read only
+  // where the folder cannot be written.
+  Opened open_existing(int& error);
+  // Whether the state folder may be used, and a file written in it; says
+  // why not (or warns) on the first screen.
+  bool folder_usable();
+  // Whether a file can be made in the folder (made when missing); says why
+  // not on the first screen, before any game is at stake.
+  bool folder_writable();
+  // Hidden temporaries that no copy holds locked: a cut left them.
+  void remove_stale_temporaries();
+  // Creates the file of a new game, whole and locked, from held_.
+  int create_file();
+  // Writes the whole file anew from held_ and puts it in place of ours.
+  int rewrite_file();
+  // Keeps the answer's line held_ ends with; tells the player when it cannot,
+  // and when a later one puts the game back on disk.
+  void write_answer(std::string_view line);
+  // Keeps the file under a name ending in `date`; gives that name, or empty.
+  std::string keep_aside(const std::string& date);
+  // At most kKeptAside files set aside: the oldest go.
+  void prune_set_aside();
+  // Says once that the folder has no locks.
+  void note_unlocked();
+
   std::string folder_;
   std::string path_;
   Console& live_;
@@ -252,7 +284,15 @@ class Recovery final : public GameKeeper {
   std::int64_t before_mark_ = -1;  // the file's size before the replay's mark
   bool take_ = false;              // the replay resumes the game, else settles it
   std::size_t answers_ = 0;        // the answers in the file
+  std::string held_;               // the whole file as it should be on disk
+  bool unprotected_ = false;       // held_ is not all on disk: the next answer writes it anew
+  bool read_only_ = false;         // a game resumed from a folder that cannot be written
+  bool unlocked_told_ = false;     // the player knows the folder has no locks
+  bool leftover_ = false;          // fd_ is an ended game's file that could not be removed
 };
+
+// The most set-aside files kept; older ones are removed.
+inline constexpr std::size_t kKeptAside = 10;
 
 // The folder of the record whose file is at `record_path`.
 std::string record_folder(const std::string& record_path);

@@ -145,4 +145,8 @@ void RecoveryConsole::notice(std::string_view text) {
   if (!replaying_) live_.notice(text);
 }
 
+void RecoveryConsole::notice_before_clear(std::string_view text) {
+  if (!replaying_) live_.notice_before_clear(text);
+}
+
 }  // namespace spiraletto

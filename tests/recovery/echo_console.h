@@ -47,6 +47,7 @@ class EchoConsole final : public Console, public ScreenAnswers {
   }
   void notice(std::string_view text) override { notices_.emplace_back(text); }
   TypedText typed_text() const override { return form; }
+  void notice_before_clear(std::string_view text) override { notice(text); }
 
  private:
   std::string next() {
