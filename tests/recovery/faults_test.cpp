@@ -77,7 +77,7 @@ class FaultTest : public ::testing::Test {
     const RecordSink sink =
         file_record_sink(RecordPlace{.enabled = true, .path = record().string()});
     return run_program(
-        recovery.console(), rng, [] { return testing::kSeed; }, sink, &recovery);
+        recovery, rng, [] { return testing::kSeed; }, sink);
   }
 
   // One game given up with "nuovo" (a record line), then a second cut
@@ -115,7 +115,7 @@ TEST_F(FaultTest, EveryCallFailingInTurnLosesAtMostTheAnswerItKeptAndSaysSo) {
     play(live);
     calls = counting.calls.size();
     EXPECT_TRUE(live.notices().empty());
-    const auto parsed = parse_recovery(read_file(file()), "1.1.0");
+    const auto parsed = parse_recovery(read_file(file()), "1.1.0", rules_identity());
     ASSERT_TRUE(std::holds_alternative<RecoveryLog>(parsed));
     all = std::get<RecoveryLog>(parsed).answers.size();
   }
@@ -153,7 +153,7 @@ TEST_F(FaultTest, EveryCallFailingInTurnLosesAtMostTheAnswerItKeptAndSaysSo) {
       // all but the last at worst, and anything less is told.
       std::size_t kept = 0;
       if (fs::exists(file())) {
-        const auto parsed = parse_recovery(read_file(file()), "1.1.0");
+        const auto parsed = parse_recovery(read_file(file()), "1.1.0", rules_identity());
         ASSERT_TRUE(std::holds_alternative<RecoveryLog>(parsed)) << std::get<std::string>(parsed);
         kept = std::get<RecoveryLog>(parsed).answers.size();
       }
