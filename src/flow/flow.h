@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "game/board.h"
@@ -35,6 +36,7 @@ struct Game {
   unsigned seed = 0;                 // the Board's seed: the same seed deals the same Board
   bool strict = false;               // played on known words only
   std::optional<std::uint32_t> day;  // YYYYMMDD when this is the board of the day's game
+  std::vector<PlayedMove> moves;     // the player's committed moves, for the review
 
   bool operator==(const Game&) const = default;
 };

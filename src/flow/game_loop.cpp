@@ -136,6 +136,10 @@ GameEnd play_game(Console& console, Random& rng, Game& game) {
       case PlayerTurnResult::GameOver:
         return GameEnd::Over;
       case PlayerTurnResult::Committed:
+        game.moves.push_back({game.state.player.last_move,
+                              game.state.player.last_move == kPass
+                                  ? PositionList{}
+                                  : game.state.player_word_positions});
         console.flush();  // the thinking message stands while the computer plays
         computer_turn(game.state, game.board, game.inventory, rng);
         continue;
