@@ -9,6 +9,7 @@
 #include "game/random.h"
 #include "record/record.h"
 #include "recovery/recovery.h"
+#include "review/review_file.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args = spiraletto::arguments_of(argc, argv);
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
   }
   auto console = spiraletto::open_terminal_console();
   spiraletto::GlibcRandom rng;
-  const spiraletto::RecordSink sink = spiraletto::file_record_sink(record);
+  const spiraletto::RecordSink sink =
+      spiraletto::keeping_reviews(spiraletto::file_record_sink(record), record);
   // On a terminal, a game cut short comes back at the next start.
   const auto recovery =
       spiraletto::open_recovery(record, *console, std::string(spiraletto::program_version()));

@@ -68,6 +68,10 @@ class Console {
   // terminal needs it; elsewhere, as here, nothing: the transcript holds the
   // result already.
   virtual void leave_on_exit(std::string_view /*line*/) {}
+  // Whether the question to play again also takes "R", the review of the
+  // game just finished: only on a terminal, where the player reads it.
+  // Plain mode keeps the question and its answers as they are.
+  virtual bool offers_review() const { return false; }
 };
 
 inline constexpr std::string_view kPausePrompt = "Premi un tasto per continuare...";

@@ -115,6 +115,7 @@ class TerminalConsole final : public Console {
   void notice(std::string_view text) override;
   TypedText typed_text() const override { return typed_text_; }
   void leave_on_exit(std::string_view line) override;
+  bool offers_review() const override { return key_mode_ && escapes_; }
 
  private:
   void emit(std::string_view control);

@@ -93,9 +93,12 @@ std::string result_line(const GameState& game);
 // shell's screen, calls `after_result` (the game's record is kept then,
 // and its notice stands under the result) and asks whether to play again.
 // Gives true for exactly "S" or "s"; any other answer writes "\n" and gives
-// false.
+// false.  Where the console offers it (a terminal), and `review` is given,
+// the question names a third answer, "R", which writes what `review` gives
+// and asks again.
 bool finish_game(Console& console, const GameState& game,
-                 const std::function<void()>& after_result = {});
+                 const std::function<void()>& after_result = {},
+                 const std::function<std::string()>& review = {});
 
 // From after the intro screen to the end of the program: plays games one
 // after another.  Returns the exit status (always 0).  End of input ends it

@@ -9,6 +9,7 @@
 #include "game/game_screen.h"
 #include "game/game_state.h"
 #include "player/player.h"
+#include "review/review.h"
 
 namespace spiraletto {
 
@@ -34,6 +35,7 @@ void keep_record(Console& console, const RecordSink& record, const Game& game, O
   GameRecord kept = record_of(game.state, game.seed, outcome, now);
   kept.strict = game.strict;
   kept.day = game.day;
+  kept.moves = game.moves;
   if (const std::optional<std::string> notice = record(kept)) {
     if (clear_follows) {
       console.notice_before_clear(*notice);
@@ -49,6 +51,20 @@ void keep_given_up(Console& console, const RecordSink& record, const Game& game,
   if (!game.state.player.last_move.empty()) {
     keep_record(console, record, game, Outcome::GivenUp, clear_follows);
   }
+}
+
+// The review of a game just finished, as the player reads it.
+std::string review_of_game(const Game& game) {
+  const GameLog log{0,
+                    game.seed,
+                    game.state.level,
+                    game.state.calibration,
+                    game.state.player.total,
+                    game.state.computer.total,
+                    game.moves};
+  const std::optional<Review> review = review_game(log);
+  if (!review) return " Questa partita non si può rivedere.\n";
+  return review_text(*review);
 }
 
 }  // namespace
@@ -104,7 +120,8 @@ std::string result_line(const GameState& game) {
 // Gives true for exactly "S" or "s"; any other answer writes "\n" and the
 // program ends.
 bool finish_game(Console& console, const GameState& game,
-                 const std::function<void()>& after_result) {
+                 const std::function<void()>& after_result,
+                 const std::function<std::string()>& review) {
   if (game.player.total == game.computer.total) {
     console.write("\n\n GIOCATORE E COMPUTER HANNO PAREGGIATO!");
   } else if (game.player.total > game.computer.total) {
@@ -114,11 +131,20 @@ bool finish_game(Console& console, const GameState& game,
   }
   console.leave_on_exit(result_line(game));
   if (after_result) after_result();
-  console.write("\n\n VUOI GIOCARE DI NUOVO?\a (S/N) ");
-  const std::string answer = console.read_line();
-  if (answer == "S" || answer == "s") return true;
-  console.write("\n");
-  return false;
+  const bool offers_review = review && console.offers_review();
+  for (;;) {
+    console.write(offers_review ? "\n\n VUOI GIOCARE DI NUOVO?\a (S/N, R per rivedere la partita) "
+                                : "\n\n VUOI GIOCARE DI NUOVO?\a (S/N) ");
+    const std::string answer = console.read_line();
+    if (answer == "S" || answer == "s") return true;
+    if (offers_review && (answer == "R" || answer == "r")) {
+      console.clear_screen();
+      console.write(review());
+      continue;
+    }
+    console.write("\n");
+    return false;
+  }
 }
 
 GameEnd play_game(Console& console, Random& rng, Game& game) {
@@ -174,7 +200,8 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
             keep_record(console, record, *game, outcome_by_totals(game->state));
             ended();
           };
-          if (!finish_game(console, game->state, keep)) return 0;
+          const auto review = [&game] { return review_of_game(*game); };
+          if (!finish_game(console, game->state, keep, review)) return 0;
           continue;
         }
       }

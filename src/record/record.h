@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/game_state.h"
 
@@ -39,6 +40,9 @@ struct GameRecord {
   // The board of the day's date as YYYYMMDD when this was that day's game;
   // nullopt for any other game (a practice game on the day's Board included).
   std::optional<std::uint32_t> day;
+  // Not in the record's line: the player's moves, which the review's own
+  // file keeps for a finished game.
+  std::vector<PlayedMove> moves;
 
   bool operator==(const GameRecord&) const = default;
 };

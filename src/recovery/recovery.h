@@ -109,6 +109,7 @@ class RecoveryConsole final : public Console {
   void set_chosen_colours(std::string_view code) override;
   void leave_on_exit(std::string_view line) override;
   TypedText typed_text() const override { return live_.typed_text(); }
+  bool offers_review() const override { return live_.offers_review(); }
 
  private:
   void hand_over();

@@ -37,8 +37,12 @@ play "$state" recorded "${game[@]}"
 (($(lines "$record") == 1)) || fail "a finished game left $(lines "$record") lines"
 t=$'\t'
 line="^1${t}[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z${t}1${t}0${t}[0-9]+${t}[0-9]+${t}"
-line+="(vinta|persa|pari)${t}([0-9]|1[0-6])${t}(-|[A-Z]{2,10})${t}[0-9]+${t}20240501${t}0${t}-${t}-\$"
+# Only passes: the review's share is 0.
+line+="(vinta|persa|pari)${t}([0-9]|1[0-6])${t}(-|[A-Z]{2,10})${t}[0-9]+${t}20240501${t}0${t}0${t}-\$"
 grep -qE "$line" "$record" || fail "not a record line: $(cat -A "$record")"
+# The moves the review needs, beside the record.
+grep -qE "^1${t}[0-9]+${t}20240501${t}1${t}0${t}[0-9]+${t}[0-9]+(${t}passo)+\$" "$state/spiraletto/mosse" ||
+  fail "no review line: $(cat -A "$state/spiraletto/mosse" 2>&1)"
 [[ $(stat -c %a "$state/spiraletto") == 700 ]] || fail "folder mode $(stat -c %a "$state/spiraletto")"
 [[ $(stat -c %a "$record") == 600 ]] || fail "file mode $(stat -c %a "$record")"
 
@@ -46,6 +50,7 @@ grep -qE "$line" "$record" || fail "not a record line: $(cat -A "$record")"
 SPIRALETTO_REGISTRO=0 play "$state" off "${game[@]}"
 cmp -s "$work/recorded.out" "$work/off.out" || fail "off: stdout differs"
 (($(lines "$record") == 1)) || fail "SPIRALETTO_REGISTRO=0 still recorded"
+(($(lines "$state/spiraletto/mosse") == 1)) || fail "SPIRALETTO_REGISTRO=0 still kept the moves"
 [[ -s $work/off.err ]] && fail "stderr with recording off: $(cat "$work/off.err")"
 
 # Every kind of thing the record's path can lead to, read by --statistiche
