@@ -182,10 +182,15 @@ GameLog best_play_log(unsigned seed, int level) {
     if (!best.found()) return PlayedMove{std::string(kPass), {}};
     return PlayedMove{std::string(best.word), best.positions};
   };
-  Replayed played = play_again(seed, level, false, best_move);
   GameLog log;
   log.seed = seed;
   log.level = level;
+  Replayed played;
+  try {
+    played = play_again(seed, level, false, best_move);
+  } catch (const Mismatch&) {
+    return log;  // a best move refused: no moves, which the tests catch
+  }
   log.player_total = played.state.player.total;
   log.computer_total = played.state.computer.total;
   log.moves = std::move(played.moves);

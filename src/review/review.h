@@ -62,6 +62,7 @@ std::string review_text(const Review& review);
 
 // A game in which the player plays the best move at every turn (a pass
 // when there is none) until it ends: for the benchmarks and the tests.
+// Without moves if the game refused one of them.
 GameLog best_play_log(unsigned seed, int level);
 
 }  // namespace spiraletto
