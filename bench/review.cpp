@@ -2,6 +2,8 @@
 // letters) at every level, and the whole review of a game played to its
 // end at level 8.  Each benchmark reports the complete placements scored
 // per turn ("placements"), the search's own measure of its work.
+#include "review/review.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -10,7 +12,6 @@
 #include "game/game_state.h"
 #include "game/random.h"
 #include "review/best_move.h"
-#include "review/review.h"
 
 namespace {
 

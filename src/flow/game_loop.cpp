@@ -53,6 +53,14 @@ void keep_given_up(Console& console, const RecordSink& record, const Game& game,
   }
 }
 
+// Keeps the move the player just committed, for the review of the game.
+void note_player_move(Game& game) {
+  const SideState& player = game.state.player;
+  const bool pass = player.last_move == kPass;
+  game.moves.push_back(
+      {player.last_move, pass ? PositionList{} : game.state.player_word_positions});
+}
+
 // The review of a game just finished, as the player reads it.
 std::string review_of_game(const Game& game) {
   const GameLog log{0,
@@ -119,8 +127,7 @@ std::string result_line(const GameState& game) {
 // The result, the record kept under it, then the question to play again.
 // Gives true for exactly "S" or "s"; any other answer writes "\n" and the
 // program ends.
-bool finish_game(Console& console, const GameState& game,
-                 const std::function<void()>& after_result,
+bool finish_game(Console& console, const GameState& game, const std::function<void()>& after_result,
                  const std::function<std::string()>& review) {
   if (game.player.total == game.computer.total) {
     console.write("\n\n GIOCATORE E COMPUTER HANNO PAREGGIATO!");
@@ -162,10 +169,7 @@ GameEnd play_game(Console& console, Random& rng, Game& game) {
       case PlayerTurnResult::GameOver:
         return GameEnd::Over;
       case PlayerTurnResult::Committed:
-        game.moves.push_back({game.state.player.last_move,
-                              game.state.player.last_move == kPass
-                                  ? PositionList{}
-                                  : game.state.player_word_positions});
+        note_player_move(game);
         console.flush();  // the thinking message stands while the computer plays
         computer_turn(game.state, game.board, game.inventory, rng);
         continue;

@@ -127,7 +127,8 @@ void print_table(std::ostream& out, const Statistics& stats, void (*heading)(std
 // have it; nothing when no game has it.
 void print_review_shares(std::ostream& out, const Statistics& stats) {
   if (stats.all.reviewed == 0) return;
-  out << '\n' << left("LIVELLO", kNameWidth) << right("RIVISTE", kCountWidth)
+  out << '\n'
+      << left("LIVELLO", kNameWidth) << right("RIVISTE", kCountWidth)
       << right("% COLTO", kCountWidth) << '\n';
   for (int level = 1; level <= kLevelCount; ++level) {
     const Summary& s = stats.level(level);

@@ -136,8 +136,7 @@ class Search {
   // The cells' part of the points of a whole placement, by the scoring.
   int cells_part(std::span<const Position> positions) const {
     const int level = game_.level;
-    const int score =
-        word_score(n_, path_length(positions), game_.level_record().scoring_constant);
+    const int score = word_score(n_, path_length(positions), game_.level_record().scoring_constant);
     const int bonus = level == kIperArduo ? kBonusPoints * position_bonus_count(positions) : 0;
     return score + bonus + reading_direction_bonus(positions, level);
   }
@@ -235,7 +234,7 @@ class Search {
   }
 
   const GameState& game_;
-  std::vector<Position> cells_;  // the letters' cells, in Position order
+  std::vector<Position> cells_;                        // the letters' cells, in Position order
   std::array<std::vector<int>, kAlphabet> by_letter_;  // indexes into cells_, ascending
   std::array<bool, kAlphabet> has_bonus_cell_{};
   std::vector<double> distance_;  // hop distance between cells_ i and j

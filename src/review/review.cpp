@@ -24,8 +24,8 @@ class ReplayConsole final : public Console {
   void answer(std::string line) { answers_.push_back(std::move(line)); }
 
   void write(std::string_view text) override {
-    tail_ = std::string(text.size() >= kQuestion.size() ? text.substr(text.size() - kQuestion.size())
-                                                        : text);
+    tail_ = std::string(
+        text.size() >= kQuestion.size() ? text.substr(text.size() - kQuestion.size()) : text);
   }
   std::string read_line() override {
     if (tail_ == kQuestion) return "S";
@@ -136,8 +136,8 @@ std::optional<Review> review_game(const GameLog& log) {
       review.best_points += turn.best.points;
     }
     if (review.best_points > 0) {
-      review.percent = static_cast<int>(
-          std::min(100L, review.player_points * 100 / review.best_points));
+      review.percent =
+          static_cast<int>(std::min(100L, review.player_points * 100 / review.best_points));
     }
     return review;
   } catch (const Mismatch&) {
@@ -152,23 +152,29 @@ std::optional<int> review_percent(const GameLog& log) {
 }
 
 std::string review_text(const Review& review) {
-  std::string text = " REVISIONE DELLA PARTITA (livello " +
-                     std::string(level_info(review.level).name) + ")\n";
+  std::string text =
+      " REVISIONE DELLA PARTITA (livello " + std::string(level_info(review.level).name) + ")\n";
   text +=
       " Per ogni turno, la mossa migliore del tabellone com'era in quel turno: le parole del\n"
       " Dizionario non ancora usate, con i punti che le tue regole ti avrebbero dato.\n\n";
   text += " TURNO  LA TUA MOSSA         LA MOSSA MIGLIORE\n";
   for (const ReviewTurn& turn : review.turns) {
     std::string played = turn.move + " (" + std::to_string(turn.move_points) + ")";
-    if (turn.gain != turn.move_points) played += " +" + std::to_string(turn.gain - turn.move_points);
+    if (turn.gain != turn.move_points)
+      played += " +" + std::to_string(turn.gain - turn.move_points);
     std::string best = "nessuna parola possibile";
     if (turn.best.found()) {
       best = std::string(turn.best.word) + " (" + std::to_string(turn.best.points) + ") in";
       for (const Position p : turn.best.positions.view()) best += " " + std::to_string(p);
     }
     const std::string number = std::to_string(turn.turn);
-    text += " " + std::string(5 - std::min<std::size_t>(number.size(), 5), ' ') + number + "  " +
-            padded(played, 20) + " " + best + "\n";
+    text.append(6 - std::min<std::size_t>(number.size(), 5), ' ');
+    text += number;
+    text += "  ";
+    text += padded(played, 20);
+    text += ' ';
+    text += best;
+    text += '\n';
   }
   text += "\n Punti delle tue mosse: " + std::to_string(review.player_points) +
           "; delle mosse migliori: " + std::to_string(review.best_points) + ".\n";

@@ -32,8 +32,8 @@ struct GameLog {
 };
 
 struct ReviewTurn {
-  int turn = 0;     // the turn as the screen showed it (0 first)
-  std::string move;  // the player's word, or "passo"
+  int turn = 0;         // the turn as the screen showed it (0 first)
+  std::string move;     // the player's word, or "passo"
   int move_points = 0;  // as the score line showed them
   int gain = 0;         // what the move added to the player's total
   BestMove best;        // of the Board as it stood at that turn

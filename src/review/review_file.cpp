@@ -106,8 +106,13 @@ std::optional<GameLog> parse_game_log(std::string_view line) {
       (fields[4] != "0" && fields[4] != "1")) {
     return std::nullopt;
   }
-  GameLog log{*time, *seed, static_cast<int>(*level), fields[4] == "1", static_cast<int>(*player),
-              static_cast<int>(*computer), {}};
+  GameLog log{*time,
+              *seed,
+              static_cast<int>(*level),
+              fields[4] == "1",
+              static_cast<int>(*player),
+              static_cast<int>(*computer),
+              {}};
   for (std::size_t i = kHead; i < fields.size(); ++i) {
     std::optional<PlayedMove> move = parse_move(fields[i]);
     if (!move) return std::nullopt;
@@ -129,8 +134,8 @@ std::string review_path(const std::string& record_path) {
 
 RecordSink keeping_reviews(RecordSink inner, const RecordPlace& place) {
   if (!inner || !place.path) return inner;
-  return [inner = std::move(inner), path = review_path(*place.path)](
-             const GameRecord& record) -> std::optional<std::string> {
+  return [inner = std::move(inner),
+          path = review_path(*place.path)](const GameRecord& record) -> std::optional<std::string> {
     if (record.outcome == Outcome::GivenUp || record.moves.empty()) return inner(record);
     GameRecord kept = record;
     const GameLog log = game_log_of(record);

@@ -37,10 +37,9 @@ void enumerate(const GameState& game, const Board& board, std::string_view word,
     if (!std::holds_alternative<AcceptedPositions>(checked)) return;
     ++best.placements;
     const int points = player_move_gain(game, word, chosen);
-    const bool better =
-        points > best.points ||
-        (points == best.points &&
-         (index < best.index || (index == best.index && chosen < best.positions)));
+    const bool better = points > best.points ||
+                        (points == best.points &&
+                         (index < best.index || (index == best.index && chosen < best.positions)));
     if (better) best = {points, index, chosen, best.placements};
     return;
   }
@@ -138,13 +137,23 @@ std::vector<Fixture> fixtures() {
          play_in_slot(g, Side::Player, 1, "SASSO");
        },
        "SASSO"},
-      {"LevelEightBonusesOverFive", 8,
+      {"LevelEightBonusesOverFive",
+       8,
        {{5, 'A'}, {8, 'N'}, {15, 'C'}, {18, 'O'}, {28, 'R'}, {35, 'A'}, {36, 'A'}, {600, 'A'}},
-       nullptr, ""},
-      {"ReadingDirection", 7,
-       {{300, 'G'}, {301, 'A'}, {277, 'T'}, {252, 'T'}, {226, 'O'}, {303, 'T'}, {304, 'T'},
+       nullptr,
+       ""},
+      {"ReadingDirection",
+       7,
+       {{300, 'G'},
+        {301, 'A'},
+        {277, 'T'},
+        {252, 'T'},
+        {226, 'O'},
+        {303, 'T'},
+        {304, 'T'},
         {305, 'O'}},
-       nullptr, "GATTO"},
+       nullptr,
+       "GATTO"},
       {"CompensationForThePlayerBehind", 6,
        crowd({{0, 'O'}, {1, 'S'}, {2, 'S'}, {3, 'O'}, {25, 'S'}, {26, 'A'}, {27, 'L'}, {28, 'E'}}),
        [](GameState& g) {
@@ -152,10 +161,16 @@ std::vector<Fixture> fixtures() {
          g.computer.total = 250;
        },
        ""},
-      {"ZeroLettersAndDictionaryBonus", 4, {{0, 'O'}, {30, 'S'}, {60, 'S'}, {90, 'O'}, {1, 'S'}},
-       [](GameState& g) { g.computer.last_move = "passo"; }, ""},
-      {"ZeroLettersBeatsAShortPath", 4, {{0, 'O'}, {300, 'S'}, {600, 'S'}, {24, 'O'}},
-       nullptr, "OSSO"},
+      {"ZeroLettersAndDictionaryBonus",
+       4,
+       {{0, 'O'}, {30, 'S'}, {60, 'S'}, {90, 'O'}, {1, 'S'}},
+       [](GameState& g) { g.computer.last_move = "passo"; },
+       ""},
+      {"ZeroLettersBeatsAShortPath",
+       4,
+       {{0, 'O'}, {300, 'S'}, {600, 'S'}, {24, 'O'}},
+       nullptr,
+       "OSSO"},
       {"NothingToPlay", 6, {{0, 'X'}, {1, 'Y'}}, nullptr, ""},
   };
 }

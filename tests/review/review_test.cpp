@@ -53,7 +53,9 @@ TEST(Review, AGamePlayedThroughTheLoop) {
     return std::nullopt;
   };
   GlibcRandom rng;
-  ASSERT_EQ(run_program(console, rng, [] { return testing::kSeed; }, sink), 0);
+  ASSERT_EQ(run_program(
+                console, rng, [] { return testing::kSeed; }, sink),
+            0);
   ASSERT_EQ(kept.size(), 1u);
   const GameLog log = game_log_of(kept[0]);
   ASSERT_EQ(log.moves.size(), 7u);
@@ -88,11 +90,11 @@ TEST(ReviewFile, LinesRoundTripAndDamagedLinesAreSkipped) {
   const std::string line = format_game_log(log);
   EXPECT_EQ(line, "1\t1765000000\t4294967295\t8\t1\t640\t812\tCASA:12,13,16,624\tpasso\n");
   EXPECT_EQ(parse_game_log(line.substr(0, line.size() - 1)), log);
-  for (const std::string_view bad : {
-           "", "2\t1\t1\t8\t1\t0\t0\tpasso", "1\t1\t1\t9\t1\t0\t0\tpasso",
-           "1\t1\t1\t8\t2\t0\t0\tpasso", "1\t1\t1\t8\t1\t0\t0", "1\t1\t1\t8\t1\t0\t0\tCASA:1,2,3",
-           "1\t1\t1\t8\t1\t0\t0\tcasa:1,2,3,4", "1\t1\t1\t8\t1\t0\t0\tCASA:1,2,3,625",
-           "1\t1\t1\t8\t1\t0\t0\tCASA", "1\t1\t1\t8\t1\t0\t0\tPASSO"}) {
+  for (const std::string_view bad :
+       {"", "2\t1\t1\t8\t1\t0\t0\tpasso", "1\t1\t1\t9\t1\t0\t0\tpasso",
+        "1\t1\t1\t8\t2\t0\t0\tpasso", "1\t1\t1\t8\t1\t0\t0", "1\t1\t1\t8\t1\t0\t0\tCASA:1,2,3",
+        "1\t1\t1\t8\t1\t0\t0\tcasa:1,2,3,4", "1\t1\t1\t8\t1\t0\t0\tCASA:1,2,3,625",
+        "1\t1\t1\t8\t1\t0\t0\tCASA", "1\t1\t1\t8\t1\t0\t0\tPASSO"}) {
     EXPECT_FALSE(parse_game_log(bad)) << bad;
   }
 }
@@ -105,11 +107,12 @@ TEST(ReviewFile, FinishedGamesAreKeptAndShown) {
   std::filesystem::remove_all(folder);
   const RecordPlace place{true, (folder / "spiraletto" / "partite").string()};
   std::vector<GameRecord> kept;
-  const RecordSink sink =
-      keeping_reviews([&kept](const GameRecord& r) -> std::optional<std::string> {
+  const RecordSink sink = keeping_reviews(
+      [&kept](const GameRecord& r) -> std::optional<std::string> {
         kept.push_back(r);
         return std::nullopt;
-      }, place);
+      },
+      place);
   const GameLog log = best_play_log(1765000101u, 5);
   GameRecord record;
   record.time = 1765001000;
