@@ -63,14 +63,7 @@ void note_player_move(Game& game) {
 
 // The review of a game just finished, as the player reads it.
 std::string review_of_game(const Game& game) {
-  const GameLog log{0,
-                    game.seed,
-                    game.state.level,
-                    game.state.calibration,
-                    game.state.player.total,
-                    game.state.computer.total,
-                    game.moves};
-  const std::optional<Review> review = review_game(log);
+  const std::optional<Review> review = review_game(game_log_of(game));
   if (!review) return " Questa partita non si può rivedere.\n";
   return review_text(*review);
 }

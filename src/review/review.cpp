@@ -145,6 +145,16 @@ std::optional<Review> review_game(const GameLog& log) {
   }
 }
 
+GameLog game_log_of(const Game& game) {
+  return {0,
+          game.seed,
+          game.state.level,
+          game.state.calibration,
+          game.state.player.total,
+          game.state.computer.total,
+          game.moves};
+}
+
 std::optional<int> review_percent(const GameLog& log) {
   const std::optional<Review> review = review_game(log);
   if (!review) return std::nullopt;

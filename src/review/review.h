@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "flow/flow.h"
 #include "game/game_state.h"
 #include "review/best_move.h"
 
@@ -52,8 +53,12 @@ struct Review {
 // release's rules, a damaged log).
 std::optional<Review> review_game(const GameLog& log);
 
+// The log of a game that the loop has just played to its end (its time 0).
+GameLog game_log_of(const Game& game);
+
 // The share of the best moves that the player took in that game, in per
-// cent; nullopt when the moves do not replay.
+// cent; nullopt when the moves do not replay.  For a game just finished:
+// review_percent(game_log_of(game)).
 std::optional<int> review_percent(const GameLog& log);
 
 // The review as the player reads it: a heading, one line per turn, the sums
