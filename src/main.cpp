@@ -16,6 +16,7 @@
 #include "game/random.h"
 #include "record/record.h"
 #include "recovery/recovery.h"
+#include "review/review_file.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ int play(const Options& options, const RecordPlace& record) {
   const PlayOptions play = play_options(options, record);
   const std::unique_ptr<Console> console = open_terminal_console();
   GlibcRandom rng;
-  const RecordSink sink = file_record_sink(record);
+  const RecordSink sink = keeping_reviews(file_record_sink(record), record);
   const std::unique_ptr<Recovery> keeper =
       open_recovery(record, *console, std::string(program_version()));
   if (keeper) return run_program(*keeper, rng, seed_source(options.seed), sink, play);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "record/statistics.h"
+#include "review/review_file.h"
 #include "today/today.h"
 
 namespace spiraletto {
@@ -40,6 +41,9 @@ constexpr std::array kOptions{
                 &PlayOptions::today},
     KnownOption{"statistiche", 'S', false, Action::Statistics,
                 "  -S, --statistiche   mostra le statistiche delle partite registrate ed esce"},
+    KnownOption{"rivedi", 'R', false, Action::Review,
+                "  -R, --rivedi        mostra la mossa migliore di ogni turno dell'ultima\n"
+                "                      partita finita, accanto alla tua, ed esce"},
     KnownOption{"help", 'h', false, Action::Help,
                 "  -h, --help          mostra questo aiuto ed esce"},
     KnownOption{"version", 'V', false, Action::Version,
@@ -228,6 +232,12 @@ int run_command(const Options& options, const RecordPlace& record, std::ostream&
       break;
     case Action::Statistics:
       if (const std::optional<std::string> why = run_statistics(record, out)) {
+        err << kProgramName << ": " << *why << '\n';
+        return 1;
+      }
+      break;
+    case Action::Review:
+      if (const std::optional<std::string> why = run_review(record, out)) {
         err << kProgramName << ": " << *why << '\n';
         return 1;
       }

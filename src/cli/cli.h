@@ -24,6 +24,7 @@ enum class Action {
   Help,        // usage on stdout, exit 0
   Version,     // name and version on stdout, exit 0
   Statistics,  // the player's record, summed up on stdout
+  Review,      // the review of the last finished game on stdout
   Misuse,      // one error line and a hint on stderr, exit 2
 };
 

@@ -74,6 +74,11 @@ class Console {
   // terminal.  Elsewhere, as here, not: plain mode's transcript stays
   // exactly the specified one.
   virtual bool shows_extras() const { return false; }
+
+  // Whether the question to play again also takes "R", the review of the
+  // game just finished: only on a terminal, where the player reads it.
+  // Plain mode keeps the question and its answers as they are.
+  virtual bool offers_review() const { return false; }
 };
 
 inline constexpr std::string_view kPausePrompt = "Premi un tasto per continuare...";

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "game/board.h"
@@ -52,6 +53,7 @@ struct Game {
   // One mark per turn played: the player's points against the computer's
   // (see today/today.h), for the day's share text.
   std::string turn_marks;
+  std::vector<PlayedMove> moves;  // the player's committed moves, for the review
 
   bool operator==(const Game&) const = default;
 };
@@ -133,11 +135,13 @@ std::string result_line(const GameState& game);
 // shell's screen, calls `after_result` (the game's record is kept then,
 // and its notice stands under the result) and asks whether to play again.
 // Gives true for exactly "S" or "s"; any other answer writes "\n" and gives
-// false.
-// A game of the day shows its `share` text under the result and leaves it,
-// in place of result_line, on the shell's screen.
+// false.  A game of the day shows its `share` text under the result and
+// leaves it, in place of result_line, on the shell's screen.  Where the
+// console offers it (a terminal), and `review` is given, the question names a
+// third answer, "R", which writes what `review` gives and asks again.
 bool finish_game(Console& console, const GameState& game,
-                 const std::function<void()>& after_result = {}, std::string_view share = {});
+                 const std::function<void()>& after_result = {}, std::string_view share = {},
+                 const std::function<std::string()>& review = {});
 
 // From after the intro screen to the end of the program: plays games one
 // after another.  Returns the exit status (always 0).  End of input ends it

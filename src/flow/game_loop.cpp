@@ -11,6 +11,7 @@
 #include "game/game_screen.h"
 #include "game/game_state.h"
 #include "player/player.h"
+#include "review/review.h"
 #include "today/today.h"
 #include "words/italian_dictionary.h"
 
@@ -47,13 +48,31 @@ std::optional<GameRecord> keep_given_up(Console& console, const RecordSink& reco
   return kept;
 }
 
+// Keeps the move the player just committed, for the review of the game.
+void note_player_move(Game& game) {
+  const SideState& player = game.state.player;
+  const bool pass = player.last_move == kPass;
+  game.moves.push_back(
+      {player.last_move, pass ? PositionList{} : game.state.player_word_positions});
+}
+
+// The review of a game just finished, as the player reads it.
+std::string review_of_game(const Game& game) {
+  const std::optional<Review> review = review_game(game_log_of(game));
+  if (!review) return " Questa partita non si può rivedere.\n";
+  return review_text(*review);
+}
+
 }  // namespace
 
 GameRecord game_record(const Game& game, Outcome outcome, std::int64_t time) {
   GameRecord kept = record_of(game.state, game.seed, outcome, time);
   kept.strict = game.strict;
   kept.day = game.day;
+  kept.moves = game.moves;
   if (game.day) {
+    // The share text shows the review's share, so it is worked out here.
+    if (outcome != Outcome::GivenUp) kept.review_percent = review_percent(game_log_of(game));
     kept.turn_marks = game.turn_marks;
     kept.italian_dictionary = game.italian_dictionary;
   }
@@ -112,7 +131,7 @@ std::string result_line(const GameState& game) {
 // Gives true for exactly "S" or "s"; any other answer writes "\n" and the
 // program ends.
 bool finish_game(Console& console, const GameState& game, const std::function<void()>& after_result,
-                 std::string_view share) {
+                 std::string_view share, const std::function<std::string()>& review) {
   if (game.player.total == game.computer.total) {
     console.write("\n\n GIOCATORE E COMPUTER HANNO PAREGGIATO!");
   } else if (game.player.total > game.computer.total) {
@@ -128,11 +147,20 @@ bool finish_game(Console& console, const GameState& game, const std::function<vo
     console.leave_on_exit(share);
   }
   if (after_result) after_result();
-  console.write("\n\n VUOI GIOCARE DI NUOVO?\a (S/N) ");
-  const std::string answer = console.read_line();
-  if (answer == "S" || answer == "s") return true;
-  console.write("\n");
-  return false;
+  const bool offers_review = review && console.offers_review();
+  for (;;) {
+    console.write(offers_review ? "\n\n VUOI GIOCARE DI NUOVO?\a (S/N, R per rivedere la partita) "
+                                : "\n\n VUOI GIOCARE DI NUOVO?\a (S/N) ");
+    const std::string answer = console.read_line();
+    if (answer == "S" || answer == "s") return true;
+    if (offers_review && (answer == "R" || answer == "r")) {
+      console.clear_screen();
+      console.write(review());
+      continue;
+    }
+    console.write("\n");
+    return false;
+  }
 }
 
 GameEnd play_game(Console& console, Random& rng, Game& game) {
@@ -163,6 +191,7 @@ GameEnd play_game(Console& console, Random& rng, Game& game) {
       case PlayerTurnResult::GameOver:
         return GameEnd::Over;
       case PlayerTurnResult::Committed:
+        note_player_move(game);
         console.flush();  // the thinking message stands while the computer plays
         computer_turn(game.state, game.board, game.inventory, rng);
         game.turn_marks +=
@@ -217,7 +246,8 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
             ended();
           };
           const std::string share = game->day ? share_text(kept) : std::string();
-          if (!finish_game(console, game->state, keep, share)) return 0;
+          const auto review = [&game] { return review_of_game(*game); };
+          if (!finish_game(console, game->state, keep, share, review)) return 0;
           continue;
         }
       }

@@ -67,6 +67,9 @@ struct GameState {
   // the screen shows them; the first of equals), for the player's record.
   std::string best_word;
   int best_word_points = 0;
+  // Read by no rule: where the player's last word lay, in word order, for
+  // the review of the game.
+  PositionList player_word_positions;
 
   // The turn number shown on the screen (0 in the first turn).
   int screen_turn() const { return turn_counter - 1; }
@@ -75,6 +78,15 @@ struct GameState {
   const SideState& side(Side s) const { return s == Side::Player ? player : computer; }
 
   bool operator==(const GameState&) const = default;
+};
+
+// One move the player committed: a word with its Positions in word order,
+// or "passo" with none.  The review plays a game again from them.
+struct PlayedMove {
+  std::string move;
+  PositionList positions;
+
+  bool operator==(const PlayedMove&) const = default;
 };
 
 // A GameState with every field at its start value for `level` (1 to 8).

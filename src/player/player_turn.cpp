@@ -179,6 +179,7 @@ PlayerTurnResult play_word(Console& console, GameState& game, Board& board,
   const auto positions = accepted->positions.view();
   score_player_move(game, word, positions);
   note_best_word(game, word);
+  game.player_word_positions = accepted->positions;
   take_player_word(game, board, inventory, word, positions);
   return commit(console, game, board, word);
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/game_state.h"
 #include "storage/storage.h"
@@ -45,6 +46,9 @@ struct GameRecord {
   // for the known words besides the game's own.
   std::string turn_marks;
   bool italian_dictionary = false;
+  // Not in the record's line: the player's moves, which the review's own
+  // file keeps for a finished game.
+  std::vector<PlayedMove> moves;
 
   bool operator==(const GameRecord&) const = default;
 };

@@ -73,6 +73,10 @@ void add_to(Summary& s, const GameRecord& r) {
     s.best_word = r.best_word;
     s.best_word_points = r.best_word_points;
   }
+  if (r.review_percent) {
+    ++s.reviewed;
+    s.sum_of_review_percents += *r.review_percent;
+  }
   s.current_streak = r.outcome == Outcome::Won ? s.current_streak + 1 : 0;
   s.longest_streak = std::max(s.longest_streak, s.current_streak);
 }
@@ -123,6 +127,30 @@ void print_table(std::ostream& out, const Statistics& stats, void (*heading)(std
   if (stats.strict.games > 0) row(out, "RIGOROSE", stats.strict);
 }
 
+// The review's share, averaged per level and over the last ten games that
+// have it; nothing when no game has it.
+void print_review_shares(std::ostream& out, const Statistics& stats) {
+  if (stats.all.reviewed == 0) return;
+  out << '\n'
+      << left("LIVELLO", kNameWidth) << right("RIVISTE", kCountWidth)
+      << right("% COLTO", kCountWidth) << '\n';
+  for (int level = 1; level <= kLevelCount; ++level) {
+    const Summary& s = stats.level(level);
+    if (s.reviewed == 0) continue;
+    out << left(level_info(level).name, kNameWidth) << right(number(s.reviewed), kCountWidth)
+        << right(number(rounded(s.sum_of_review_percents, s.reviewed)) + "%", kCountWidth) << '\n';
+  }
+  long long last = 0;
+  for (int i = 0; i < stats.last_share_count; ++i) {
+    last += stats.last_shares.at(static_cast<std::size_t>(i));
+  }
+  out << left("ULTIME " + number(stats.last_share_count), kNameWidth)
+      << right(number(stats.last_share_count), kCountWidth)
+      << right(number(rounded(last, stats.last_share_count)) + "%", kCountWidth) << '\n';
+  out << "% COLTO: la parte dei punti delle mosse migliori, turno per turno, che hai\n"
+         "preso (spiraletto --rivedi); ULTIME: le ultime partite che la hanno.\n";
+}
+
 }  // namespace
 
 int Summary::win_percent() const { return static_cast<int>(rounded(100LL * won, games)); }
@@ -141,6 +169,15 @@ void StatisticsBuilder::add(const GameRecord& record) {
   add_to(stats_.levels.at(static_cast<std::size_t>(record.level - 1)), record);
   add_to(stats_.all, record);
   if (record.strict) add_to(stats_.strict, record);
+  if (record.review_percent) {
+    auto& shares = stats_.last_shares;
+    if (stats_.last_share_count == static_cast<int>(shares.size())) {
+      std::rotate(shares.begin(), shares.begin() + 1, shares.end());
+      shares.back() = *record.review_percent;
+    } else {
+      shares.at(static_cast<std::size_t>(stats_.last_share_count++)) = *record.review_percent;
+    }
+  }
 }
 
 void print_statistics(std::ostream& out, const Statistics& stats, std::string_view path) {
@@ -156,6 +193,7 @@ void print_statistics(std::ostream& out, const Statistics& stats, std::string_vi
 
   print_table(out, stats, print_games_heading, print_games_row);
   print_table(out, stats, print_scores_heading, print_scores_row);
+  print_review_shares(out, stats);
   out << "\n% VINTE: partite vinte su tutte quelle registrate, abbandonate comprese.\n"
          "MASSIMO e MEDIA: punti del giocatore nelle partite vinte, perse o pari.\n"
          "SERIE: vittorie di fila nell'ordine in cui le partite sono state giocate, la\n"

@@ -32,6 +32,9 @@ struct Summary {
   // and the longest.  A lost, drawn or given-up game ends a streak.
   int current_streak = 0;
   int longest_streak = 0;
+  // The review's share of the games that have one.
+  int reviewed = 0;
+  long long sum_of_review_percents = 0;
 
   int finished() const { return won + lost + drawn; }
   // Won games per hundred games, given-up games included, rounded to the
@@ -47,6 +50,9 @@ struct Statistics {
   Summary all;
   Summary strict;   // the games played on known words only, of all levels
   int skipped = 0;  // lines that could not be read
+  // The review's shares of the last ten games that have one, oldest first.
+  std::array<int, 10> last_shares{};
+  int last_share_count = 0;
 
   const Summary& level(int number) const { return levels.at(static_cast<std::size_t>(number - 1)); }
 };
@@ -70,7 +76,9 @@ class StatisticsBuilder {
 // The statistics as text that fits 80 columns: the games per level (with a
 // bar for the win percentage), then the scores and streaks per level, each
 // table closed by the totals over all levels (and, when there are any, by
-// the strict games over all levels), then a legend.  Only levels
+// the strict games over all levels), then (when some game has a review) the
+// average share of the best moves per level and over the last ten such
+// games, then a legend.  Only levels
 // with games get a row.  `path` is the record's file, named in the heading.
 void print_statistics(std::ostream& out, const Statistics& stats, std::string_view path);
 

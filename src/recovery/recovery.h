@@ -174,6 +174,7 @@ class RecoveryConsole final : public Console {
   void leave_on_exit(std::string_view line) override;
   TypedText typed_text() const override;
   bool shows_extras() const override { return live_.shows_extras(); }
+  bool offers_review() const override { return live_.offers_review(); }
 
  private:
   void hand_over();

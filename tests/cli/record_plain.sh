@@ -37,8 +37,12 @@ play "$state" recorded "${game[@]}"
 (($(lines "$record") == 1)) || fail "a finished game left $(lines "$record") lines"
 t=$'\t'
 line="^1${t}[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z${t}1${t}0${t}[0-9]+${t}[0-9]+${t}"
-line+="(vinta|persa|pari)${t}([0-9]|1[0-6])${t}(-|[A-Z]{2,10})${t}[0-9]+${t}20240501${t}0${t}-${t}-${t}-\$"
+# Only passes: the review's share is 0.
+line+="(vinta|persa|pari)${t}([0-9]|1[0-6])${t}(-|[A-Z]{2,10})${t}[0-9]+${t}20240501${t}0${t}0${t}-${t}-\$"
 grep -qE "$line" "$record" || fail "not a record line: $(cat -A "$record")"
+# The moves the review needs, beside the record.
+grep -qE "^1${t}[0-9]+${t}20240501${t}1${t}0${t}[0-9]+${t}[0-9]+(${t}passo)+\$" "$state/spiraletto/mosse" ||
+  fail "no review line: $(cat -A "$state/spiraletto/mosse" 2>&1)"
 [[ $(stat -c %a "$state/spiraletto") == 700 ]] || fail "folder mode $(stat -c %a "$state/spiraletto")"
 [[ $(stat -c %a "$record") == 600 ]] || fail "file mode $(stat -c %a "$record")"
 
@@ -46,6 +50,7 @@ grep -qE "$line" "$record" || fail "not a record line: $(cat -A "$record")"
 SPIRALETTO_REGISTRO=0 play "$state" off "${game[@]}"
 cmp -s "$work/recorded.out" "$work/off.out" || fail "off: stdout differs"
 (($(lines "$record") == 1)) || fail "SPIRALETTO_REGISTRO=0 still recorded"
+(($(lines "$state/spiraletto/mosse") == 1)) || fail "SPIRALETTO_REGISTRO=0 still kept the moves"
 [[ -s $work/off.err ]] && fail "stderr with recording off: $(cat "$work/off.err")"
 
 # Every kind of thing the record's path can lead to, read by --statistiche
@@ -109,8 +114,12 @@ play "$state" cut-short "" 3 s "" 2 passo
 # The same where nothing can be recorded: a notice on stderr for the game
 # given up after a move, and "nuovo" goes on to the colour menu as before
 # (no pause in plain mode).
-play "$work/a-file" given-up-unrecorded "" 3 s "" 2 passo nuovo 3 s "" c
-cmp -s "$work/given-up.out" "$work/given-up-unrecorded.out" || fail "given up, unrecorded: stdout differs"
+play "$work/a-file" given-up-unrecorded "" 3 s "" 2 passo nuovo 3 s "" 2 u
+# The second game's Board comes from the clock, which may have ticked between
+# the two runs: compared up to the second main menu, where it is dealt.
+up_to_second_board() { awk '/SCEGLI L.OPZIONE/ { n++ } { print } n == 2 { exit }' "$1"; }
+cmp -s <(up_to_second_board "$work/given-up.out") <(up_to_second_board "$work/given-up-unrecorded.out") ||
+  fail "given up, unrecorded: stdout differs"
 (($(grep -c "^spiraletto: Partita non registrata: " "$work/given-up-unrecorded.err") == 1)) ||
   fail "given up, unrecorded: stderr '$(cat "$work/given-up-unrecorded.err")'"
 (($(grep -c "${t}abbandonata${t}" "$record") == 2)) || fail "not two given-up games: $(cat "$record")"

@@ -159,6 +159,34 @@ TEST(Statistics, StrictGamesAreToldApartInARowOfTheirOwn) {
   }
 }
 
+// The review's share: averaged per level over the games that have one, and
+// over the last ten of them in file order; the oldest two fall out of those.
+TEST(Statistics, ReviewSharesPerLevelAndOverTheLastTen) {
+  std::vector<GameRecord> games = {game(1, 8, Outcome::Lost, 100), game(2, 8, Outcome::Lost, 100)};
+  games[0].review_percent = 0;
+  games[1].review_percent = 10;
+  for (int i = 0; i < 10; ++i) {
+    games.push_back(game(10 + i, 5, Outcome::Won, 300));
+    games.back().review_percent = i == 9 ? 70 : 50;
+  }
+  games.push_back(game(30, 5, Outcome::Won, 300));  // from an older release: no share
+  StatisticsBuilder builder;
+  for (const GameRecord& g : games) builder.add(g);
+  std::ostringstream out;
+  print_statistics(out, builder.statistics(), "partite");
+  EXPECT_NE(out.str().find("\n"
+                           "LIVELLO       RIVISTE  % COLTO\n"
+                           "ALTO               10      52%\n"
+                           "IPER-ARDUO          2       5%\n"
+                           "ULTIME 10          10      52%\n"),
+            std::string::npos)
+      << out.str();
+  // Without any share the block is not there at all.
+  std::ostringstream none;
+  print_statistics(none, statistics_of(history()), "partite");
+  EXPECT_EQ(none.str().find("% COLTO"), std::string::npos);
+}
+
 TEST(Statistics, NoGamesYet) {
   std::ostringstream out;
   print_statistics(out, statistics_of({"", "rotta"}), "/x/spiraletto/partite");

@@ -1,0 +1,51 @@
+// The exact best move of a player's turn: over every Dictionary word the
+// player may still play and every placement of it on the letters of the
+// Board, the one that adds the most to the player's total, scored by the
+// player's own scoring.  Reads the Board and the GameState; changes nothing
+// and never talks to the console.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "game/board.h"
+#include "game/game_state.h"
+
+namespace spiraletto {
+
+struct BestMove {
+  std::string_view word;  // a Dictionary entry; empty when no word can be played
+  int word_index = -1;    // its index in the Dictionary; -1 when none
+  PositionList positions;
+  int points = 0;       // what the move adds to the player's total
+  long placements = 0;  // complete placements scored to find it (the search's work)
+
+  bool found() const { return word_index >= 0; }
+};
+
+// What the player's move adds to the player's total in `game`: move points
+// (word score, position, rare-letter, reading-direction and zero-letters
+// bonuses) plus the dictionary bonus and the compensation that the player's
+// scoring gives it.  Scored by score_player_move on a copy of `game`.
+// REQUIRES: Positions distinct, holding the word's letters.
+int player_move_gain(const GameState& game, std::string_view word,
+                     std::span<const Position> positions);
+
+// The best move of the player's turn in `game` (the counts of its last game
+// screen) on `board`.  Words: every Dictionary entry that the player's word
+// checks let through (no longer than the letters left, not played by either
+// side in an earlier turn); placements: distinct cells holding its letters
+// in upper case, at level 8 at most five of them on Positions ending in 5 or
+// 8.  Of equal points the first word in Dictionary order wins, then the
+// placement whose Positions, in word order, come first (compared as lists).
+BestMove find_best_move(const GameState& game, const Board& board);
+
+// The best placement of one word on `board` under the same rules and tie
+// rule; nullopt when the word has none (its letters are not all there, or at
+// level 8 every placement holds more than five bonus Positions).  The word's
+// own checks (length, already played) are the caller's.
+std::optional<BestMove> find_best_placement(const GameState& game, const Board& board,
+                                            std::string_view word);
+
+}  // namespace spiraletto

@@ -1,0 +1,216 @@
+#include "review/review.h"
+
+#include <deque>
+#include <functional>
+
+#include "computer/computer.h"
+#include "flow/flow.h"
+#include "game/game_screen.h"
+#include "player/player.h"
+
+namespace spiraletto {
+
+namespace {
+
+// Raised when the moves do not fit the game being played again.
+struct Mismatch {};
+
+// The console of a game played again: shows nothing, answers the prompts
+// with the moves given, confirms a word the Dictionary does not know (the
+// player did, or the move would not be there), and refuses a pause, which
+// only follows a rejected entry.
+class ReplayConsole final : public Console {
+ public:
+  void answer(std::string line) { answers_.push_back(std::move(line)); }
+
+  void write(std::string_view text) override {
+    tail_ = std::string(
+        text.size() >= kQuestion.size() ? text.substr(text.size() - kQuestion.size()) : text);
+  }
+  std::string read_line() override {
+    if (tail_ == kQuestion) return "S";
+    if (answers_.empty()) throw Mismatch{};
+    std::string line = std::move(answers_.front());
+    answers_.pop_front();
+    return line;
+  }
+  void clear_screen() override {}
+  void set_colours(std::string_view) override {}
+  void pause() override { throw Mismatch{}; }
+  void notice(std::string_view) override {}
+  void notice_before_clear(std::string_view) override {}
+
+ private:
+  static constexpr std::string_view kQuestion = "(S/N) ";
+  std::deque<std::string> answers_;
+  std::string tail_;
+};
+
+std::string position_line(const PositionList& positions) {
+  std::string line;
+  for (const Position p : positions.view()) {
+    if (!line.empty()) line += ' ';
+    line += std::to_string(p);
+  }
+  return line;
+}
+
+// Chooses the player's move at a turn from the best move found there;
+// nullopt when the game should go no further.
+using Chooser = std::function<std::optional<PlayedMove>(std::size_t turn, const BestMove& best)>;
+
+struct Replayed {
+  std::vector<ReviewTurn> turns;
+  std::vector<PlayedMove> moves;
+  GameState state;
+};
+
+// Plays a game from its seed through the game's own screen, turn and
+// computer code, one player's move per turn as `choose` gives.
+Replayed play_again(unsigned seed, int level, bool calibration, const Chooser& choose) {
+  Replayed played;
+  Board board;
+  LetterInventory inventory;
+  GlibcRandom rng;
+  fill_board(board, inventory, rng, seed);
+  GameState& game = played.state;
+  game = new_game_state(level);
+  ReplayConsole console;
+  if (calibration) {
+    draw_game_screen(console, game, board);
+    console.answer("t");
+    if (player_turn(console, game, board, inventory) != PlayerTurnResult::Repeat ||
+        !game.calibration) {
+      throw Mismatch{};
+    }
+  }
+  for (std::size_t turn = 0;; ++turn) {
+    draw_game_screen(console, game, board);
+    if (check_game_end(console, game)) break;
+    ReviewTurn reviewed;
+    reviewed.turn = game.screen_turn();
+    reviewed.best = find_best_move(game, board);
+    const std::optional<PlayedMove> move = choose(turn, reviewed.best);
+    if (!move) break;
+    console.answer(move->move);
+    if (move->move != kPass) console.answer(position_line(move->positions));
+    const int total_before = game.player.total;
+    const PlayerTurnResult result = player_turn(console, game, board, inventory);
+    if (result == PlayerTurnResult::GameOver) break;  // a move after five passes
+    if (result != PlayerTurnResult::Committed) throw Mismatch{};
+    reviewed.move = move->move;
+    reviewed.move_points = game.player.move_points;
+    reviewed.gain = game.player.total - total_before;
+    played.turns.push_back(std::move(reviewed));
+    played.moves.push_back(*move);
+    computer_turn(game, board, inventory, rng);
+  }
+  return played;
+}
+
+std::string padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+}  // namespace
+
+std::optional<Review> review_game(const GameLog& log) {
+  if (log.level < 1 || log.level > kLevelCount) return std::nullopt;
+  try {
+    const Chooser recorded = [&log](std::size_t turn,
+                                    const BestMove&) -> std::optional<PlayedMove> {
+      if (turn >= log.moves.size()) return std::nullopt;
+      return log.moves[turn];
+    };
+    Replayed played = play_again(log.seed, log.level, log.calibration, recorded);
+    if (played.moves.size() != log.moves.size() || played.state.player.total != log.player_total ||
+        played.state.computer.total != log.computer_total) {
+      return std::nullopt;
+    }
+    Review review;
+    review.level = log.level;
+    review.turns = std::move(played.turns);
+    for (const ReviewTurn& turn : review.turns) {
+      review.player_points += turn.gain;
+      review.best_points += turn.best.points;
+    }
+    if (review.best_points > 0) {
+      review.percent =
+          static_cast<int>(std::min(100L, review.player_points * 100 / review.best_points));
+    }
+    return review;
+  } catch (const Mismatch&) {
+    return std::nullopt;
+  }
+}
+
+GameLog game_log_of(const Game& game) {
+  return {0,
+          game.seed,
+          game.state.level,
+          game.state.calibration,
+          game.state.player.total,
+          game.state.computer.total,
+          game.moves};
+}
+
+std::optional<int> review_percent(const GameLog& log) {
+  const std::optional<Review> review = review_game(log);
+  if (!review) return std::nullopt;
+  return review->percent;
+}
+
+std::string review_text(const Review& review) {
+  std::string text =
+      " REVISIONE DELLA PARTITA (livello " + std::string(level_info(review.level).name) + ")\n";
+  text +=
+      " Per ogni turno, la mossa migliore del tabellone com'era in quel turno: le parole del\n"
+      " Dizionario non ancora usate, con i punti che le tue regole ti avrebbero dato.\n\n";
+  text += " TURNO  LA TUA MOSSA         LA MOSSA MIGLIORE\n";
+  for (const ReviewTurn& turn : review.turns) {
+    std::string played = turn.move + " (" + std::to_string(turn.move_points) + ")";
+    if (turn.gain != turn.move_points)
+      played += " +" + std::to_string(turn.gain - turn.move_points);
+    std::string best = "nessuna parola possibile";
+    if (turn.best.found()) {
+      best = std::string(turn.best.word) + " (" + std::to_string(turn.best.points) + ") in";
+      for (const Position p : turn.best.positions.view()) best += " " + std::to_string(p);
+    }
+    const std::string number = std::to_string(turn.turn);
+    text.append(6 - std::min<std::size_t>(number.size(), 5), ' ');
+    text += number;
+    text += "  ";
+    text += padded(played, 20);
+    text += ' ';
+    text += best;
+    text += '\n';
+  }
+  text += "\n Punti delle tue mosse: " + std::to_string(review.player_points) +
+          "; delle mosse migliori: " + std::to_string(review.best_points) + ".\n";
+  text += " Hai colto il " + std::to_string(review.percent) +
+          "% di quanto offriva il tabellone, turno per turno.\n";
+  return text;
+}
+
+GameLog best_play_log(unsigned seed, int level) {
+  const Chooser best_move = [](std::size_t, const BestMove& best) -> std::optional<PlayedMove> {
+    if (!best.found()) return PlayedMove{std::string(kPass), {}};
+    return PlayedMove{std::string(best.word), best.positions};
+  };
+  GameLog log;
+  log.seed = seed;
+  log.level = level;
+  Replayed played;
+  try {
+    played = play_again(seed, level, false, best_move);
+  } catch (const Mismatch&) {
+    return log;  // a best move refused: no moves, which the tests catch
+  }
+  log.player_total = played.state.player.total;
+  log.computer_total = played.state.computer.total;
+  log.moves = std::move(played.moves);
+  return log;
+}
+
+}  // namespace spiraletto

@@ -1,0 +1,73 @@
+// The review of a finished game: for every turn of the player, the move
+// played and the exact best move that the Board offered at that turn, and
+// the share of those best moves' points that the player took.  A game is a
+// function of its Board's seed and the player's moves, so the review plays
+// it again, silently, through the game's own turn code, and searches the
+// best move at every prompt.  Never talks to the console: the text it
+// gives is shown by whoever asked for it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "flow/flow.h"
+#include "game/game_state.h"
+#include "review/best_move.h"
+
+namespace spiraletto {
+
+// What the review needs of one finished game.
+struct GameLog {
+  std::int64_t time = 0;  // when it ended: seconds since 1970 UTC, as its record says
+  unsigned seed = 0;      // the Board's seed
+  int level = 1;
+  bool calibration = false;  // switched on at the first prompt
+  int player_total = 0;      // the final totals: a replay that ends elsewhere is refused
+  int computer_total = 0;
+  std::vector<PlayedMove> moves;
+
+  bool operator==(const GameLog&) const = default;
+};
+
+struct ReviewTurn {
+  int turn = 0;         // the turn as the screen showed it (0 first)
+  std::string move;     // the player's word, or "passo"
+  int move_points = 0;  // as the score line showed them
+  int gain = 0;         // what the move added to the player's total
+  BestMove best;        // of the Board as it stood at that turn
+};
+
+struct Review {
+  int level = 1;
+  std::vector<ReviewTurn> turns;
+  long player_points = 0;  // the sum of the turns' gains
+  long best_points = 0;    // the sum of the best moves' points
+  int percent = 100;       // the share, floored, at most 100; 100 when nothing was on offer
+};
+
+// Plays the log's game again and reviews every turn of the player.  nullopt
+// when the moves do not replay to the log's totals (a game of another
+// release's rules, a damaged log).
+std::optional<Review> review_game(const GameLog& log);
+
+// The log of a game that the loop has just played to its end (its time 0).
+GameLog game_log_of(const Game& game);
+
+// The share of the best moves that the player took in that game, in per
+// cent; nullopt when the moves do not replay.  For a game just finished:
+// review_percent(game_log_of(game)).
+std::optional<int> review_percent(const GameLog& log);
+
+// The review as the player reads it: a heading, one line per turn, the sums
+// and the share.  Each line ends with "\n".
+std::string review_text(const Review& review);
+
+// A game in which the player plays the best move at every turn (a pass
+// when there is none) until it ends: for the benchmarks and the tests.
+// Without moves if the game refused one of them.
+GameLog best_play_log(unsigned seed, int level);
+
+}  // namespace spiraletto

@@ -1,0 +1,283 @@
+// The exact best move against enumeration of every placement, each checked
+// by the player's own position checks and scored by the player's own
+// scoring.
+#include "review/best_move.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/random.h"
+#include "player/player.h"
+#include "scoring/scoring.h"
+
+namespace spiraletto {
+namespace {
+
+struct Enumerated {
+  int points = -1;
+  int index = INT_MAX;
+  std::vector<Position> positions;
+  long placements = 0;
+};
+
+// Every placement of `word` on `board` in increasing order of Positions,
+// typed as the player would type it and checked by the player's checks.
+void enumerate(const GameState& game, const Board& board, std::string_view word, int index,
+               std::vector<Position>& chosen, Enumerated& best) {
+  if (chosen.size() == word.size()) {
+    std::string line;
+    for (const Position p : chosen) line += std::to_string(p) + " ";
+    const auto checked = check_position_line(line, word, board, game.level, TextEncoding::Bytes);
+    if (!std::holds_alternative<AcceptedPositions>(checked)) return;
+    ++best.placements;
+    const int points = player_move_gain(game, word, chosen);
+    const bool better = points > best.points ||
+                        (points == best.points &&
+                         (index < best.index || (index == best.index && chosen < best.positions)));
+    if (better) best = {points, index, chosen, best.placements};
+    return;
+  }
+  const char letter = word[chosen.size()];
+  for (Position p = 0; p < kBoardCells; ++p) {
+    if (board.cells[static_cast<std::size_t>(p)] != letter) continue;
+    if (std::find(chosen.begin(), chosen.end(), p) != chosen.end()) continue;
+    chosen.push_back(p);
+    enumerate(game, board, word, index, chosen, best);
+    chosen.pop_back();
+  }
+}
+
+Enumerated enumerate_all(const GameState& game, const Board& board) {
+  Enumerated best;
+  for (int index = 0; index < dictionary_size(); ++index) {
+    const std::string_view word = dictionary_entry(index);
+    if (word_check_failure(game, word, TextEncoding::Bytes)) continue;
+    std::vector<Position> chosen;
+    enumerate(game, board, word, index, chosen, best);
+  }
+  return best;
+}
+
+std::vector<Position> positions_of(const BestMove& move) {
+  const auto view = move.positions.view();
+  return {view.begin(), view.end()};
+}
+
+void expect_same(const BestMove& found, const Enumerated& expected) {
+  if (expected.points < 0) {
+    EXPECT_FALSE(found.found()) << found.word;
+    return;
+  }
+  ASSERT_TRUE(found.found());
+  EXPECT_EQ(found.points, expected.points);
+  EXPECT_EQ(found.word, dictionary_entry(expected.index));
+  EXPECT_EQ(positions_of(found), expected.positions);
+  EXPECT_LE(found.placements, expected.placements);
+}
+
+// A game at the player's prompt on `board`, the screen's counts taken.
+GameState state_on(const Board& board, int level) {
+  GameState game = new_game_state(level);
+  game.letters_on_board = count_board_letters(board);
+  game.letters_left = game.letters_on_board;
+  game.board_vowels = count_board_vowels(board);
+  game.board_consonants = game.letters_on_board - game.board_vowels;
+  return game;
+}
+
+Board board_of(const std::vector<std::pair<Position, char>>& letters) {
+  Board board;
+  board.cells.fill(' ');
+  for (const auto& [p, c] : letters) board.cells[static_cast<std::size_t>(p)] = c;
+  return board;
+}
+
+struct Fixture {
+  std::string name;
+  int level;
+  std::vector<std::pair<Position, char>> letters;
+  std::function<void(GameState&)> tweak;
+  std::string best_word;  // what the fixture is built to show
+};
+
+// Fifteen letters in the top-left corner, so that the compensation, which
+// needs more than ten letters on the Board, can be had.
+std::vector<std::pair<Position, char>> crowd(std::vector<std::pair<Position, char>> letters) {
+  const std::string filler = "BBBBBBBBBBB";
+  for (std::size_t i = 0; i < filler.size(); ++i) {
+    letters.emplace_back(static_cast<Position>(600 + i), filler[i]);
+  }
+  return letters;
+}
+
+void play_in_slot(GameState& game, Side side, int slot, std::string_view word) {
+  set_slot(game.side(side).history[static_cast<std::size_t>(slot)], word);
+}
+
+std::vector<Fixture> fixtures() {
+  const std::vector<std::pair<Position, char>> sasso = {
+      {0, 'S'}, {1, 'A'}, {2, 'S'}, {27, 'S'}, {28, 'O'}, {50, 'S'}, {4, 'O'}, {26, 'L'}, {3, 'E'}};
+  return {
+      {"RepeatedLetters", 5, sasso, nullptr, "SASSO"},
+      {"UsedWord", 5, sasso,
+       [](GameState& g) {
+         g.turn_counter = 3;
+         play_in_slot(g, Side::Computer, 1, "SASSO");
+       },
+       ""},
+      {"WordOfThisTurnNotYetUsed", 5, sasso,
+       [](GameState& g) {
+         g.turn_counter = 2;
+         play_in_slot(g, Side::Player, 1, "SASSO");
+       },
+       "SASSO"},
+      {"LevelEightBonusesOverFive",
+       8,
+       {{5, 'A'}, {8, 'N'}, {15, 'C'}, {18, 'O'}, {28, 'R'}, {35, 'A'}, {36, 'A'}, {600, 'A'}},
+       nullptr,
+       ""},
+      {"ReadingDirection",
+       7,
+       {{300, 'G'},
+        {301, 'A'},
+        {277, 'T'},
+        {252, 'T'},
+        {226, 'O'},
+        {303, 'T'},
+        {304, 'T'},
+        {305, 'O'}},
+       nullptr,
+       "GATTO"},
+      {"CompensationForThePlayerBehind", 6,
+       crowd({{0, 'O'}, {1, 'S'}, {2, 'S'}, {3, 'O'}, {25, 'S'}, {26, 'A'}, {27, 'L'}, {28, 'E'}}),
+       [](GameState& g) {
+         g.player.total = 200;
+         g.computer.total = 250;
+       },
+       ""},
+      {"ZeroLettersAndDictionaryBonus",
+       4,
+       {{0, 'O'}, {30, 'S'}, {60, 'S'}, {90, 'O'}, {1, 'S'}},
+       [](GameState& g) { g.computer.last_move = "passo"; },
+       ""},
+      {"ZeroLettersBeatsAShortPath",
+       4,
+       {{0, 'O'}, {300, 'S'}, {600, 'S'}, {24, 'O'}},
+       nullptr,
+       "OSSO"},
+      {"NothingToPlay", 6, {{0, 'X'}, {1, 'Y'}}, nullptr, ""},
+  };
+}
+
+class BestMoveFixtures : public ::testing::TestWithParam<Fixture> {};
+
+TEST_P(BestMoveFixtures, EqualsTheEnumerationOfEveryPlacement) {
+  const Fixture& f = GetParam();
+  const Board board = board_of(f.letters);
+  GameState game = state_on(board, f.level);
+  if (f.tweak) f.tweak(game);
+  const BestMove found = find_best_move(game, board);
+  expect_same(found, enumerate_all(game, board));
+  if (!f.best_word.empty()) {
+    EXPECT_EQ(found.word, f.best_word);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, BestMoveFixtures, ::testing::ValuesIn(fixtures()),
+                         [](const auto& info) { return info.param.name; });
+
+// Small random Boards crowded with few letters, so that many words and many
+// placements of each compete: every level, the compensation on and off.
+TEST(BestMove, EqualsTheEnumerationOnSmallRandomBoards) {
+  std::mt19937 random(25);
+  const std::string letters = "AAEEIOOSSTTRLNCMP";
+  for (int round = 0; round < 24; ++round) {
+    std::vector<std::pair<Position, char>> cells;
+    std::vector<bool> taken(kBoardCells, false);
+    const int count = 12 + static_cast<int>(random() % 6);
+    while (static_cast<int>(cells.size()) < count) {
+      const auto p = static_cast<Position>((random() % 6) * kBoardSide + random() % 8);
+      if (taken[static_cast<std::size_t>(p)]) continue;
+      taken[static_cast<std::size_t>(p)] = true;
+      cells.emplace_back(p, letters[random() % letters.size()]);
+    }
+    const Board board = board_of(cells);
+    GameState game = state_on(board, 1 + round % kLevelCount);
+    if (round % 3 == 0) game.computer.total = 40;  // the player behind
+    SCOPED_TRACE("round " + std::to_string(round));
+    expect_same(find_best_move(game, board), enumerate_all(game, board));
+  }
+}
+
+// On full Boards: the best of each word equals the enumeration of its
+// placements (for the words whose placements are few enough to enumerate),
+// and the best move equals the best over all words.
+TEST(BestMove, EqualsTheBestOfEveryWordOnFullBoards) {
+  for (const auto& [seed, level] : {std::pair{1765000000u, 8}, std::pair{1765000101u, 6}}) {
+    Board board;
+    LetterInventory inventory;
+    GlibcRandom rng;
+    fill_board(board, inventory, rng, seed);
+    const GameState game = state_on(board, level);
+    BestMove best_of_words;
+    best_of_words.points = -1;
+    int compared = 0;
+    for (int index = 0; index < dictionary_size(); ++index) {
+      const std::string_view word = dictionary_entry(index);
+      const std::optional<BestMove> found = find_best_placement(game, board, word);
+      if (found && found->points > best_of_words.points) best_of_words = *found;
+      long placements = 1;
+      for (const char c : word) {
+        placements *= std::count(board.cells.begin(), board.cells.end(), c);
+      }
+      if (placements == 0 || placements > 5000) continue;
+      ++compared;
+      Enumerated expected;
+      std::vector<Position> chosen;
+      enumerate(game, board, word, 0, chosen, expected);
+      SCOPED_TRACE(std::string(word));
+      ASSERT_EQ(found.has_value(), expected.points >= 0);
+      if (!found) continue;
+      EXPECT_EQ(found->points, expected.points);
+      EXPECT_EQ(positions_of(*found), expected.positions);
+    }
+    EXPECT_GT(compared, 50);
+    const BestMove best = find_best_move(game, board);
+    EXPECT_EQ(best.points, best_of_words.points);
+    EXPECT_EQ(best.word, best_of_words.word);
+  }
+}
+
+// Six letters on Positions ending in 5 or 8 are refused at level 8: the best
+// placement of the word takes the other A, as the player would have to.
+TEST(BestMove, LevelEightTakesAtMostFiveBonusPositions) {
+  const Board board =
+      board_of({{5, 'A'}, {8, 'N'}, {15, 'C'}, {18, 'O'}, {28, 'R'}, {35, 'A'}, {36, 'A'}});
+  const std::optional<BestMove> best = find_best_placement(state_on(board, 8), board, "ANCORA");
+  ASSERT_TRUE(best);
+  EXPECT_EQ(position_bonus_count(best->positions.view()), 5);
+  const std::optional<BestMove> free = find_best_placement(state_on(board, 7), board, "ANCORA");
+  ASSERT_TRUE(free);
+  EXPECT_EQ(position_bonus_count(free->positions.view()), 6);  // no limit below level 8
+}
+
+// The placement's points are those of the player's own scoring, in full:
+// move points, dictionary bonus and compensation.
+TEST(BestMove, GainIsWhatThePlayersScoringAddsToTheTotal) {
+  const Board board = board_of(crowd({{300, 'G'}, {301, 'A'}, {277, 'T'}, {252, 'T'}, {226, 'O'}}));
+  GameState game = state_on(board, 7);
+  const std::vector<Position> gatto = {300, 301, 277, 252, 226};
+  EXPECT_EQ(player_move_gain(game, "GATTO", gatto), 169);  // 165 + direction 4
+  game.player.total = 10;
+  game.computer.total = 20;  // behind: a consonant word on a consonant Board gets 5
+  EXPECT_EQ(player_move_gain(game, "GATTO", gatto), 174);
+}
+
+}  // namespace
+}  // namespace spiraletto
