@@ -47,7 +47,7 @@ class TerminalConsole final : public Console {
   TypedText typed_text() const override { return typed_text_; }
   void leave_on_exit(std::string_view line) override;
   bool shows_extras() const override { return ::isatty(STDOUT_FILENO) == 1; }
-  bool offers_review() const override { return key_mode_ && escapes_; }
+  bool offers_review() const override { return modes_.key_mode() && modes_.escapes(); }
 
  private:
   void update_restore();

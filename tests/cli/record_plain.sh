@@ -114,12 +114,8 @@ play "$state" cut-short "" 3 s "" 2 passo
 # The same where nothing can be recorded: a notice on stderr for the game
 # given up after a move, and "nuovo" goes on to the colour menu as before
 # (no pause in plain mode).
-play "$work/a-file" given-up-unrecorded "" 3 s "" 2 passo nuovo 3 s "" 2 u
-# The second game's Board comes from the clock, which may have ticked between
-# the two runs: compared up to the second main menu, where it is dealt.
-up_to_second_board() { awk '/SCEGLI L.OPZIONE/ { n++ } { print } n == 2 { exit }' "$1"; }
-cmp -s <(up_to_second_board "$work/given-up.out") <(up_to_second_board "$work/given-up-unrecorded.out") ||
-  fail "given up, unrecorded: stdout differs"
+play "$work/a-file" given-up-unrecorded "" 3 s "" 2 passo nuovo 3 s "" c
+cmp -s "$work/given-up.out" "$work/given-up-unrecorded.out" || fail "given up, unrecorded: stdout differs"
 (($(grep -c "^spiraletto: Partita non registrata: " "$work/given-up-unrecorded.err") == 1)) ||
   fail "given up, unrecorded: stderr '$(cat "$work/given-up-unrecorded.err")'"
 (($(grep -c "${t}abbandonata${t}" "$record") == 2)) || fail "not two given-up games: $(cat "$record")"

@@ -167,13 +167,13 @@ TEST(ReviewAnswer, ShownOnlyWhereTheConsoleOffersIt) {
   const GameState game = new_game_state(5);
   const auto review = [] { return std::string("THE REVIEW\n"); };
   EndConsole terminal(true, {"R", "N"});
-  EXPECT_FALSE(finish_game(terminal, game, {}, review));
+  EXPECT_FALSE(finish_game(terminal, game, {}, {}, review));
   const std::string question = "\n\n VUOI GIOCARE DI NUOVO?\a (S/N, R per rivedere la partita) ";
   EXPECT_EQ(terminal.transcript, "\n\n GIOCATORE E COMPUTER HANNO PAREGGIATO!" + question +
                                      "<clear>THE REVIEW\n" + question + "\n");
   // Plain mode: the question of always, and R is any other answer.
   EndConsole plain(false, {"R", "S"});
-  EXPECT_FALSE(finish_game(plain, game, {}, review));
+  EXPECT_FALSE(finish_game(plain, game, {}, {}, review));
   EXPECT_EQ(plain.transcript,
             "\n\n GIOCATORE E COMPUTER HANNO PAREGGIATO!\n\n VUOI GIOCARE DI NUOVO?\a (S/N) \n");
 }
