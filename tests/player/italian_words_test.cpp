@@ -8,6 +8,7 @@
 
 #include "player/player.h"
 #include "player/turn_fixture.h"
+#include "support/italian_files.h"
 #include "words/italian_dictionary.h"
 
 namespace spiraletto {
@@ -15,20 +16,6 @@ namespace {
 
 using testing::kPauseEnd;
 using testing::TurnFixture;
-
-std::optional<DictionaryFiles> system_italian() {
-  const std::optional<DictionaryFiles> files =
-      find_dictionary(dictionary_folders(std::getenv("DICPATH")));
-  if (!files || !ItalianDictionary(files).installed()) return std::nullopt;
-  return files;
-}
-
-#define NEED_ITALIAN(files)                                                             \
-  const std::optional<DictionaryFiles> files = system_italian();                        \
-  if (!files) {                                                                         \
-    GTEST_SKIP() << "no Hunspell it_IT dictionary (apt-get install hunspell-it), or a " \
-                    "build without libhunspell";                                        \
-  }
 
 std::string warning(std::string_view word) {
   return " ATTENZIONE! Non conosco la parola: " + std::string(word) +

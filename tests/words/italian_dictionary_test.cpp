@@ -10,27 +10,12 @@
 #include <vector>
 
 #include "player/player.h"
+#include "support/italian_files.h"
 
 namespace spiraletto {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The it_IT files where Hunspell's tools find them; the tests that need
-// them skip themselves where they are missing (or the build has no Hunspell).
-std::optional<DictionaryFiles> system_italian() {
-  const std::optional<DictionaryFiles> files =
-      find_dictionary(dictionary_folders(std::getenv("DICPATH")));
-  if (!files || !ItalianDictionary(files).installed()) return std::nullopt;
-  return files;
-}
-
-#define NEED_ITALIAN(files)                                                             \
-  const std::optional<DictionaryFiles> files = system_italian();                        \
-  if (!files) {                                                                         \
-    GTEST_SKIP() << "no Hunspell it_IT dictionary (apt-get install hunspell-it), or a " \
-                    "build without libhunspell";                                        \
-  }
 
 // A temporary folder, removed with everything in it.
 class TempFolder {
@@ -59,7 +44,7 @@ struct VerdictCase {
 
 void PrintTo(const VerdictCase& c, std::ostream* out) { *out << c.name; }
 
-class ItalianVerdicts : public testing::TestWithParam<VerdictCase> {};
+class ItalianVerdicts : public ::testing::TestWithParam<VerdictCase> {};
 
 TEST_P(ItalianVerdicts, ThroughTheRealDictionary) {
   NEED_ITALIAN(files);
@@ -73,26 +58,26 @@ constexpr const char* kNeither = "\n Neppure il dizionario italiano conosce la p
 
 INSTANTIATE_TEST_SUITE_P(
     Words, ItalianVerdicts,
-    testing::Values(VerdictCase{"GameWord", "CASA", Verdict::Known, "casa",
-                                "\n Il dizionario italiano conosce la parola: casa."},
-                    VerdictCase{"Plural", "GATTINI", Verdict::Known, "gattini",
-                                "\n Il dizionario italiano conosce la parola: gattini."},
-                    VerdictCase{"ConjugationOfTenLetters", "MANGIAVAMO", Verdict::Known,
-                                "mangiavamo",
-                                "\n Il dizionario italiano conosce la parola: mangiavamo."},
-                    VerdictCase{"AcuteAccent", "PERCHE", Verdict::Known, "perché",
-                                "\n Il dizionario italiano conosce la parola: perché."},
-                    VerdictCase{"GraveAccentOnA", "CITTA", Verdict::Known, "città",
-                                "\n Il dizionario italiano conosce la parola: città."},
-                    VerdictCase{"GraveAccentOnI", "LUNEDI", Verdict::Known, "lunedì",
-                                "\n Il dizionario italiano conosce la parola: lunedì."},
-                    VerdictCase{"Nonsense", "ZQXWV", Verdict::Unknown, "", kNeither},
-                    // Hunspell takes numbers and small letters as words of running text;
-                    // the Board has only capitals A to Z.
-                    VerdictCase{"Digits", "12345", Verdict::Unknown, "", kNeither},
-                    VerdictCase{"SmallLetters", "casa", Verdict::Unknown, "", kNeither},
-                    VerdictCase{"AccentTyped", "PERCH\xC3\x89", Verdict::Unknown, "", kNeither}),
-    [](const testing::TestParamInfo<VerdictCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(VerdictCase{"GameWord", "CASA", Verdict::Known, "casa",
+                                  "\n Il dizionario italiano conosce la parola: casa."},
+                      VerdictCase{"Plural", "GATTINI", Verdict::Known, "gattini",
+                                  "\n Il dizionario italiano conosce la parola: gattini."},
+                      VerdictCase{"ConjugationOfTenLetters", "MANGIAVAMO", Verdict::Known,
+                                  "mangiavamo",
+                                  "\n Il dizionario italiano conosce la parola: mangiavamo."},
+                      VerdictCase{"AcuteAccent", "PERCHE", Verdict::Known, "perché",
+                                  "\n Il dizionario italiano conosce la parola: perché."},
+                      VerdictCase{"GraveAccentOnA", "CITTA", Verdict::Known, "città",
+                                  "\n Il dizionario italiano conosce la parola: città."},
+                      VerdictCase{"GraveAccentOnI", "LUNEDI", Verdict::Known, "lunedì",
+                                  "\n Il dizionario italiano conosce la parola: lunedì."},
+                      VerdictCase{"Nonsense", "ZQXWV", Verdict::Unknown, "", kNeither},
+                      // Hunspell takes numbers and small letters as words of running text;
+                      // the Board has only capitals A to Z.
+                      VerdictCase{"Digits", "12345", Verdict::Unknown, "", kNeither},
+                      VerdictCase{"SmallLetters", "casa", Verdict::Unknown, "", kNeither},
+                      VerdictCase{"AccentTyped", "PERCH\xC3\x89", Verdict::Unknown, "", kNeither}),
+    [](const ::testing::TestParamInfo<VerdictCase>& info) { return std::string(info.param.name); });
 
 TEST(ItalianDictionary, IsReadOnTheFirstWordThatNeedsIt) {
   NEED_ITALIAN(files);
