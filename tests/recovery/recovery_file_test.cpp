@@ -153,14 +153,15 @@ class KeeperTest : public ::testing::Test {
 
   // The whole program once, on `live`, from `seed`, with the computer of
   // `rng`; every record reaches `records`.
-  int run(EchoConsole& live, Random& rng, unsigned seed = testing::kSeed) {
+  int run(EchoConsole& live, Random& rng, unsigned seed = testing::kSeed,
+          const PlayOptions& play = {}) {
     Recovery recovery(folder_.string(), live, std::string(kVersion), [] { return kNow; });
     const RecordSink sink = [this](const GameRecord& record) -> std::optional<std::string> {
       records_.push_back(record);
       return std::nullopt;
     };
     return run_program(
-        recovery, rng, [seed] { return seed; }, sink);
+        recovery, rng, [seed] { return seed; }, sink, play);
   }
   int run(EchoConsole& live) {
     GlibcRandom rng;
@@ -237,6 +238,39 @@ TEST_F(KeeperTest, AGameCutShortIsOfferedAndResumedWhereItStood) {
   ASSERT_EQ(records_.size(), 1U);
   EXPECT_EQ(records_[0].outcome, Outcome::GivenUp);
   EXPECT_EQ(records_[0].turns, 2);
+  EXPECT_FALSE(fs::exists(file_));
+}
+
+// The board of the day's game cut short one day and resumed the next is
+// still the first day's: its Board, and the day its record names.
+TEST_F(KeeperTest, AGameOfTheDayResumedTheNextDayStaysTheFirstDays) {
+  const std::int64_t noon = 1797508800;  // 2026-12-17T12:00:00Z
+  const auto play_on = [](std::int64_t now) {
+    PlayOptions play;
+    play.today = true;
+    play.clock = [now] { return now; };
+    return play;
+  };
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  {
+    EchoConsole live;
+    live.answers({"", "3", "s", "", ""});
+    live.answer("passo");
+    GlibcRandom rng;
+    EXPECT_EQ(run(live, rng, testing::kSeed, play_on(noon)), 0);
+  }
+  ASSERT_TRUE(fs::exists(file_));
+  EchoConsole live;
+  live.answers({"", "", "u"});
+  GlibcRandom rng;
+  EXPECT_EQ(run(live, rng, testing::kSeed, play_on(noon + 24 * 3600)), 0);
+  ::unsetenv("TZ");
+  ::tzset();
+  ASSERT_EQ(records_.size(), 1U);
+  EXPECT_EQ(records_[0].day, 20261217U);
+  EXPECT_EQ(records_[0].seed, 20261217U);
+  EXPECT_TRUE(records_[0].strict);
   EXPECT_FALSE(fs::exists(file_));
 }
 
