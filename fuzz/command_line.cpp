@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (options.action == Action::Misuse) {
     fuzz::expect(!options.error.empty(), "a misuse says what is wrong");
   }
-  if (options.action == Action::Statistics) return 0;  // it would read a record file
+  // These would read the player's files.
+  if (options.action == Action::Statistics || options.action == Action::Review) return 0;
   std::ostringstream out;
   std::ostringstream err;
   const int status = run_command(options, RecordPlace{}, out, err);
