@@ -35,8 +35,8 @@ if window != "#000000":  # colour option 3: black window, light blue letters
     faults.append(f"window {window}")
 
 loader = importlib.machinery.SourceFileLoader("screenshot", sys.argv[2])
-spec = importlib.util.spec_from_loader("screenshot", loader)
-shot = importlib.util.module_from_spec(spec)
+found = importlib.util.spec_from_loader("screenshot", loader)
+shot = importlib.util.module_from_spec(found)
 loader.exec_module(shot)
 # Each line: the column of its cell "x", its colours (None: the window's
 # own), and whether it is reversed.
