@@ -27,7 +27,7 @@ bool readable_file(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), R_OK) == 0;
 }
 
-bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
+[[maybe_unused]] bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
 
 std::string lower_case(std::string_view word) {
   std::string lower(word);
