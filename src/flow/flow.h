@@ -32,7 +32,7 @@ using DayGameLookup = std::function<std::optional<GameRecord>(std::uint32_t day)
 
 // How the games of this run are played, as the command line asks.
 struct PlayOptions {
-  bool strict = false;      // known words only: a word that no dictionary knows is refused
+  bool strict = false;      // words that count only: any other is refused with its reason
   bool today = false;       // the board of the day
   WallClock clock;          // empty: the system's clock
   DayGameLookup day_games;  // empty: no day's game recorded
@@ -50,6 +50,7 @@ struct Game {
   bool strict = false;               // played on known words only
   std::optional<std::uint32_t> day;  // YYYYMMDD when this is the board of the day's game
   bool italian_dictionary = false;   // the Italian dictionary counted for known words
+  bool lexicon = false;              // the lexicon of singular nouns counted (strict play)
   // One mark per turn played: the player's points against the computer's
   // (see today/today.h), for the day's share text.
   std::string turn_marks;

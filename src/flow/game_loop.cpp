@@ -14,6 +14,7 @@
 #include "review/review.h"
 #include "today/today.h"
 #include "words/italian_dictionary.h"
+#include "words/words.h"
 
 namespace spiraletto {
 
@@ -70,11 +71,13 @@ GameRecord game_record(const Game& game, Outcome outcome, std::int64_t time) {
   kept.strict = game.strict;
   kept.day = game.day;
   kept.moves = game.moves;
+  kept.word_set = word_set_identity();
   if (game.day) {
     // The share text shows the review's share, so it is worked out here.
     if (outcome != Outcome::GivenUp) kept.review_percent = review_percent(game_log_of(game));
     kept.turn_marks = game.turn_marks;
     kept.italian_dictionary = game.italian_dictionary;
+    kept.lexicon = game.lexicon;
   }
   return kept;
 }
@@ -165,9 +168,10 @@ bool finish_game(Console& console, const GameState& game, const std::function<vo
 
 GameEnd play_game(Console& console, Random& rng, Game& game) {
   const WordRules rules{game.strict, &italian_dictionary()};
-  // Which dictionaries a strict game's known words come from, for the day's
-  // share text: found or not, it stays so for the whole game.
-  game.italian_dictionary = game.strict && rules.italian->installed();
+  // Which words count in a strict game, for the day's share text: the
+  // game's Dictionary and the lexicon, the Italian dictionary giving only
+  // the reason of a refusal.
+  game.lexicon = game.strict;
   if (game.strict) {
     if (const auto line = strict_without_italian_line(rules.italian)) {
       console.notice_before_clear(*line);

@@ -12,6 +12,7 @@
 #include "game/board.h"
 #include "game/game_state.h"
 #include "words/italian_dictionary.h"
+#include "words/words.h"
 
 namespace spiraletto {
 
@@ -19,11 +20,12 @@ enum class PlayerTurnResult { Quit, NewGame, Repeat, Committed, GameOver };
 
 // How the player's words are judged beyond the game's Dictionary.
 struct WordRules {
-  // Known words only: a word that neither the game's Dictionary nor the
-  // Italian dictionary knows is refused like a misspelt one, and a word that
-  // either knows is played without the question.
+  // Words that count only: a word that neither the game's Dictionary nor
+  // the lexicon of singular nouns holds is refused with its reason, and a
+  // word that either holds is played without the question.
   bool strict = false;
-  // The Italian dictionary to ask; null: the game's Dictionary alone.
+  // The Italian dictionary to ask for the reason a word does not count;
+  // null: none.
   ItalianDictionary* italian = nullptr;
 };
 
@@ -42,9 +44,14 @@ PlayerTurnResult player_turn(Console& console, GameState& game, Board& board,
                              LetterInventory& inventory, const WordRules& rules = {});
 
 // The line that the question follows on a console that shows extras: what
-// the Italian dictionary says of `word`, or, the first time only, that it is
-// not installed; empty when there is nothing to say.
-std::string italian_verdict_line(ItalianDictionary& italian, std::string_view word);
+// counts says of the word (a noun of the lexicon; Italian but no singular
+// noun; unknown), and, the first time only, that the Italian dictionary is
+// not installed when its reason was needed.
+std::string verdict_line(const WordJudgement& judgement, ItalianDictionary* italian);
+
+// The line that refuses, under strict rules, a word that does not count,
+// with the reason; `shown` is the word as the game repeats it.
+std::string strict_refusal_line(const WordJudgement& judgement, std::string_view shown);
 
 // The line that opens a strict game when only the game's Dictionary counts
 // (no Italian dictionary); nullopt when the Italian dictionary is there.

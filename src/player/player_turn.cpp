@@ -5,6 +5,7 @@
 #include "console/screens.h"
 #include "player/player.h"
 #include "scoring/scoring.h"
+#include "words/words.h"
 
 namespace spiraletto {
 
@@ -115,19 +116,38 @@ PlayerTurnResult commit(Console& console, GameState& game, Board& board, std::st
 }
 
 // A word that the game's Dictionary does not know, under strict rules:
-// played when the Italian dictionary knows it, else refused.
-bool accept_strictly(Console& console, std::string_view word, std::string_view shown,
-                     ItalianDictionary* italian) {
-  const WordVerdict verdict = italian != nullptr ? italian->look_up(word) : WordVerdict{};
-  if (verdict.verdict == Verdict::Known) {
-    console.write("\n BENE, IL DIZIONARIO ITALIANO CONOSCE LA PAROLA: ");
+// played when it counts (a noun of the lexicon), else refused with the
+// reason.
+bool accept_strictly(Console& console, std::string_view word, std::string_view typed,
+                     std::string_view shown, const WordRules& rules) {
+  const WordJudgement judgement = judge_word(word, rules.italian, typed);
+  if (judgement.counts()) {
+    console.write("\n BENE, È UN NOME DEL LESSICO ITALIANO: ");
     console.write(shown);
-    console.write(" (" + verdict.form + ")");
+    console.write(" (" + judgement.form + ")");
     return true;
   }
-  reject(console, "\n ERRORE! NESSUN DIZIONARIO CONOSCE LA PAROLA " + std::string(shown) +
-                      ": IN MODALITÀ RIGOROSA NON SI PUÒ GIOCARE, RIPETI!");
+  reject(console, strict_refusal_line(judgement, shown));
   return false;
+}
+
+// The capitals of a word in UTF-8 small letters: a to z and à to ù.
+std::string upper_case(std::string_view word) {
+  std::string upper;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const auto c = static_cast<unsigned char>(word[i]);
+    if (c >= 'a' && c <= 'z') {
+      upper += static_cast<char>(c - 'a' + 'A');
+    } else if (c == 0xC3 && i + 1 < word.size() &&
+               static_cast<unsigned char>(word[i + 1]) >= 0xA0) {
+      upper += word[i];
+      upper += static_cast<char>(static_cast<unsigned char>(word[i + 1]) - 0x20);
+      ++i;
+    } else {
+      upper += word[i];
+    }
+  }
+  return upper;
 }
 
 // Keeps the game's best word for the player's record; no rule reads it.
@@ -143,19 +163,20 @@ void note_best_word(GameState& game, std::string_view word) {
 // rules the Italian dictionary decides instead of the player.  Gives false
 // when the word is dropped (after a refusal's pause, or an answer other
 // than "S" or "s").
-bool accept_word(Console& console, std::string_view word, const WordRules& rules) {
+bool accept_word(Console& console, std::string_view word, std::string_view typed,
+                 const WordRules& rules) {
   const std::string shown = as_repeated(word, console.typed_text());
   if (dictionary_find(word)) {
     console.write(kKnownWord);
     console.write(shown);
     return true;
   }
-  if (rules.strict) return accept_strictly(console, word, shown, rules.italian);
+  if (rules.strict) return accept_strictly(console, word, typed, shown, rules);
   console.write(" ATTENZIONE! Non conosco la parola: ");
   console.write(shown);
   console.write(kUnknownWord);
-  if (rules.italian != nullptr && console.shows_extras()) {
-    console.write(italian_verdict_line(*rules.italian, word));
+  if (console.shows_extras()) {
+    console.write(verdict_line(judge_word(word, rules.italian, typed), rules.italian));
   }
   console.write(kConfirm);
   const std::string answer = console.read_line();
@@ -163,12 +184,18 @@ bool accept_word(Console& console, std::string_view word, const WordRules& rules
 }
 
 PlayerTurnResult play_word(Console& console, GameState& game, Board& board,
-                           LetterInventory& inventory, std::string_view word,
+                           LetterInventory& inventory, std::string_view typed,
                            const WordRules& rules) {
-  if (const auto failure = word_check_failure(game, word, console.typed_text().encoding)) {
+  // In UTF-8 an accented capital is read as its plain letter, the Board
+  // having none (CITTÀ is CITTA); the verdict shows the accented form.
+  const TextEncoding encoding = console.typed_text().encoding;
+  std::optional<std::string> plain;
+  if (encoding == TextEncoding::Utf8) plain = read_accented_capitals(typed);
+  const std::string_view word = plain ? std::string_view(*plain) : typed;
+  if (const auto failure = word_check_failure(game, word, encoding)) {
     return reject(console, *failure);
   }
-  if (!accept_word(console, word, rules)) return PlayerTurnResult::Repeat;
+  if (!accept_word(console, word, typed, rules)) return PlayerTurnResult::Repeat;
   const std::optional<AcceptedPositions> accepted =
       read_positions(console, word, board, game.level);
   if (!accepted) {
@@ -251,25 +278,57 @@ PlayerTurnResult player_turn(Console& console, GameState& game, Board& board,
   return play_move(console, game, board, inventory, line, rules);
 }
 
-std::string italian_verdict_line(ItalianDictionary& italian, std::string_view word) {
-  const WordVerdict verdict = italian.look_up(word);
-  switch (verdict.verdict) {
-    case Verdict::Known:
-      return "\n Il dizionario italiano conosce la parola: " + verdict.form + ".";
-    case Verdict::Unknown:
-      return "\n Neppure il dizionario italiano conosce la parola.";
-    case Verdict::Missing:
-      if (!italian.tell_missing()) return {};
-      return "\n Il dizionario italiano non è installato: lo porta il pacchetto " +
-             std::string(kItalianDictionaryPackage) + ".";
+std::string verdict_line(const WordJudgement& judgement, ItalianDictionary* italian) {
+  switch (judgement.standing) {
+    case WordStanding::InDictionary:
+      return "\n È una parola del dizionario del gioco: " + judgement.form + ".";
+    case WordStanding::Noun:
+      return "\n È un nome singolare del lessico italiano: " + judgement.form + ".";
+    case WordStanding::NotNoun:
+      return "\n Il dizionario italiano la conosce (" + judgement.form + ")" +
+             (judgement.base.empty()
+                  ? std::string()
+                  : (is_infinitive(judgement.base) ? ", forma del verbo " : ", forma di ") +
+                        judgement.base) +
+             ", ma non è un nome singolare: le regole del gioco vogliono che si rifiuti.";
+    case WordStanding::Unknown:
+      break;
   }
-  return {};
+  if (!judgement.italian_missing) {
+    return "\n Né il lessico dei nomi né il dizionario italiano conoscono la parola.";
+  }
+  std::string line = "\n Il lessico dei nomi non conosce la parola.";
+  if (italian != nullptr && italian->tell_missing()) {
+    line += "\n Il dizionario italiano non è installato: lo porta il pacchetto " +
+            std::string(kItalianDictionaryPackage) + ".";
+  }
+  return line;
+}
+
+std::string strict_refusal_line(const WordJudgement& judgement, std::string_view shown) {
+  constexpr std::string_view kStrictEnd = ": IN MODALITÀ RIGOROSA NON SI PUÒ GIOCARE, RIPETI!";
+  std::string reason;
+  if (judgement.standing == WordStanding::NotNoun) {
+    if (judgement.base.empty()) {
+      reason = std::string(shown) + " (" + judgement.form + ") NON È UN NOME SINGOLARE";
+    } else {
+      reason = std::string(shown) +
+               (is_infinitive(judgement.base) ? " È UNA FORMA DEL VERBO " : " È UNA FORMA DI ") +
+               upper_case(judgement.base) + ", NON UN NOME SINGOLARE";
+    }
+  } else if (judgement.italian_missing) {
+    reason = "IL LESSICO DEI NOMI NON CONOSCE LA PAROLA " + std::string(shown);
+  } else {
+    reason = "NESSUN DIZIONARIO CONOSCE LA PAROLA " + std::string(shown);
+  }
+  return "\n ERRORE! " + reason + std::string(kStrictEnd);
 }
 
 std::optional<std::string> strict_without_italian_line(const ItalianDictionary* italian) {
   if (italian != nullptr && italian->installed()) return std::nullopt;
   return "Modalità rigorosa senza il dizionario italiano (pacchetto " +
-         std::string(kItalianDictionaryPackage) + "): vale solo il dizionario del gioco.";
+         std::string(kItalianDictionaryPackage) + "): valgono il dizionario del gioco e i nomi del lessico, ma un rifiuto non dirà se la parola è "
+         "italiana.";
 }
 
 }  // namespace spiraletto

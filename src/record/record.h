@@ -46,6 +46,10 @@ struct GameRecord {
   // for the known words besides the game's own.
   std::string turn_marks;
   bool italian_dictionary = false;
+  bool lexicon = false;  // the lexicon of singular nouns counted too (then not italian_dictionary)
+  // The words that counted, as words/words.h names the set
+  // (word_set_identity()); empty in a line written before the lexicon.
+  std::string word_set;
   // Not in the record's line: the player's moves, which the review's own
   // file keeps for a finished game.
   std::vector<PlayedMove> moves;

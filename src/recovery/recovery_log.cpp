@@ -23,6 +23,7 @@
 
 #include "game/tables.h"
 #include "recovery/recovery.h"
+#include "words/words.h"
 
 namespace spiraletto {
 
@@ -221,6 +222,7 @@ Checkpoint checkpoint_of(const GameState& state) {
 std::uint64_t rules_identity() {
   std::uint64_t hash = 0xcbf29ce484222325ULL;
   for (int i = 0; i < dictionary_size(); ++i) mix(hash, dictionary_entry(i));
+  mix(hash, word_set_identity());
   mix(hash, letter_bag());
   for (int level = 1; level <= kLevelCount; ++level) {
     const Level& l = level_info(level);

@@ -32,6 +32,7 @@
 
 #include "player/player.h"
 #include "scoring/scoring.h"
+#include "words/words.h"
 
 namespace spiraletto {
 
@@ -282,10 +283,11 @@ BestMove find_best_move(const GameState& game, const Board& board) {
     int bound;
     int index;
   };
+  const std::vector<std::string_view>& counting = counting_words();
   std::vector<Entry> words;
-  words.reserve(static_cast<std::size_t>(dictionary_size()));
-  for (int index = 0; index < dictionary_size(); ++index) {
-    const std::string_view word = dictionary_entry(index);
+  words.reserve(counting.size());
+  for (int index = 0; index < static_cast<int>(counting.size()); ++index) {
+    const std::string_view word = counting[static_cast<std::size_t>(index)];
     if (!search.prepare(word, index)) continue;
     if (word_check_failure(game, word, TextEncoding::Bytes)) continue;
     words.push_back({search.first_bound(), index});
@@ -296,7 +298,7 @@ BestMove find_best_move(const GameState& game, const Board& board) {
   for (const Entry& entry : words) {
     if (entry.bound < best.points) break;
     if (entry.bound == best.points && entry.index > best.word_index) continue;
-    search.prepare(dictionary_entry(entry.index), entry.index);
+    search.prepare(counting[static_cast<std::size_t>(entry.index)], entry.index);
     search.run(best);
   }
   return finished(best);

@@ -1,4 +1,5 @@
-// The exact best move of a player's turn: over every Dictionary word the
+// The exact best move of a player's turn: over every word that counts (the
+// game's Dictionary and the lexicon of nouns, words/words.h) that the
 // player may still play and every placement of it on the letters of the
 // Board, the one that adds the most to the player's total, scored by the
 // player's own scoring.  Reads the Board and the GameState; changes nothing
@@ -15,8 +16,8 @@
 namespace spiraletto {
 
 struct BestMove {
-  std::string_view word;  // a Dictionary entry; empty when no word can be played
-  int word_index = -1;    // its index in the Dictionary; -1 when none
+  std::string_view word;  // a word that counts; empty when no word can be played
+  int word_index = -1;    // its index in counting_words(); -1 when none
   PositionList positions;
   int points = 0;       // what the move adds to the player's total
   long placements = 0;  // complete placements scored to find it (the search's work)
@@ -33,11 +34,12 @@ int player_move_gain(const GameState& game, std::string_view word,
                      std::span<const Position> positions);
 
 // The best move of the player's turn in `game` (the counts of its last game
-// screen) on `board`.  Words: every Dictionary entry that the player's word
-// checks let through (no longer than the letters left, not played by either
+// screen) on `board`.  Words: every entry of counting_words() that the
+// player's word checks let through (no longer than the letters left, not played by either
 // side in an earlier turn); placements: distinct cells holding its letters
 // in upper case, at level 8 at most five of them on Positions ending in 5 or
-// 8.  Of equal points the first word in Dictionary order wins, then the
+// 8.  Of equal points the first word in counting_words() order (the
+// Dictionary's first) wins, then the
 // placement whose Positions, in word order, come first (compared as lists).
 BestMove find_best_move(const GameState& game, const Board& board);
 

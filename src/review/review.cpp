@@ -1,5 +1,6 @@
 #include "review/review.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -7,6 +8,7 @@
 #include "flow/flow.h"
 #include "game/game_screen.h"
 #include "player/player.h"
+#include "words/words.h"
 
 namespace spiraletto {
 
@@ -131,13 +133,13 @@ std::optional<Review> review_game(const GameLog& log) {
     Review review;
     review.level = log.level;
     review.turns = std::move(played.turns);
-    for (const ReviewTurn& turn : review.turns) {
-      review.player_points += turn.gain;
+    for (ReviewTurn& turn : review.turns) {
+      turn.counts = turn.move == kPass || word_counts(turn.move);
+      if (turn.counts) review.player_points += turn.gain;
       review.best_points += turn.best.points;
     }
     if (review.best_points > 0) {
-      review.percent =
-          static_cast<int>(std::min(100L, review.player_points * 100 / review.best_points));
+      review.percent = static_cast<int>(review.player_points * 100 / review.best_points);
     }
     return review;
   } catch (const Mismatch&) {
@@ -166,12 +168,14 @@ std::string review_text(const Review& review) {
       " REVISIONE DELLA PARTITA (livello " + std::string(level_info(review.level).name) + ")\n";
   text +=
       " Per ogni turno, la mossa migliore del tabellone com'era in quel turno: le parole del\n"
-      " Dizionario non ancora usate, con i punti che le tue regole ti avrebbero dato.\n\n";
+      " Dizionario e i nomi del lessico non ancora usati, con i punti che le tue regole ti\n"
+      " avrebbero dato.\n\n";
   text += " TURNO  LA TUA MOSSA         LA MOSSA MIGLIORE\n";
   for (const ReviewTurn& turn : review.turns) {
     std::string played = turn.move + " (" + std::to_string(turn.move_points) + ")";
     if (turn.gain != turn.move_points)
       played += " +" + std::to_string(turn.gain - turn.move_points);
+    if (!turn.counts) played += " *";
     std::string best = "nessuna parola possibile";
     if (turn.best.found()) {
       best = std::string(turn.best.word) + " (" + std::to_string(turn.best.points) + ") in";
@@ -185,6 +189,12 @@ std::string review_text(const Review& review) {
     text += ' ';
     text += best;
     text += '\n';
+  }
+  if (std::any_of(review.turns.begin(), review.turns.end(),
+                  [](const ReviewTurn& turn) { return !turn.counts; })) {
+    text +=
+        "\n * Parola che non vale: né del Dizionario né un nome del lessico; i suoi punti\n"
+        "   restano fuori dalla quota.\n";
   }
   text += "\n Punti delle tue mosse: " + std::to_string(review.player_points) +
           "; delle mosse migliori: " + std::to_string(review.best_points) + ".\n";

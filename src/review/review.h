@@ -38,14 +38,20 @@ struct ReviewTurn {
   int move_points = 0;  // as the score line showed them
   int gain = 0;         // what the move added to the player's total
   BestMove best;        // of the Board as it stood at that turn
+  // False for a word the player confirmed that counts for nothing (neither
+  // the Dictionary nor the lexicon holds it): its gain is left out of the
+  // share.
+  bool counts = true;
 };
 
 struct Review {
   int level = 1;
   std::vector<ReviewTurn> turns;
-  long player_points = 0;  // the sum of the turns' gains
+  long player_points = 0;  // the sum of the gains of the turns whose move counts
   long best_points = 0;    // the sum of the best moves' points
-  int percent = 100;       // the share, floored, at most 100; 100 when nothing was on offer
+  // The share, floored; 100 when nothing was on offer.  Never above 100:
+  // the best move ranges over every word that counts.
+  int percent = 100;
 };
 
 // Plays the log's game again and reviews every turn of the player.  nullopt

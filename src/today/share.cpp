@@ -46,8 +46,9 @@ std::string share_text(const GameRecord& record) {
   const DayNumber day = record.day.value_or(0);
   std::string text = "SPIRALETTO del giorno " + day_digits(day) + "\n";
   text += "Livello " + std::string(level_info(record.level).name) + ", parole " +
-          (record.italian_dictionary ? "del dizionario del gioco o di quello italiano"
-                                     : "del solo dizionario del gioco") +
+          (record.lexicon              ? "del dizionario del gioco o nomi di Morph-it!"
+           : record.italian_dictionary ? "del dizionario del gioco o di quello italiano"
+                                       : "del solo dizionario del gioco") +
           "\n";
   text += std::string(outcome_words(record.outcome)) + " " + std::to_string(record.player_total) +
           " a " + std::to_string(record.computer_total) + " in " + std::to_string(record.turns) +

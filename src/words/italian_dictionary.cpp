@@ -106,6 +106,18 @@ class ItalianDictionary::Loaded {
 
   bool knows(const std::string& word) { return hunspell_.spell(word); }
 
+  // The stems of `word`, in UTF-8.
+  std::vector<std::string> stems(const std::string& word) {
+    std::vector<std::string> found = hunspell_.stem(word);
+    if (!latin_) return found;
+    for (std::string& stem : found) {
+      std::string converted;
+      for (const char c : stem) converted += utf8(static_cast<unsigned char>(c));
+      stem = std::move(converted);
+    }
+    return found;
+  }
+
   // `accent` in the dictionary's own encoding; empty where it has none.
   std::string encoded(char32_t accent) const {
     if (utf8_) return utf8(accent);
@@ -139,6 +151,16 @@ WordVerdict ItalianDictionary::look_up(std::string_view word) {
   return {Verdict::Unknown, {}};
 }
 
+std::string ItalianDictionary::base_form(std::string_view word) {
+  if (!files_ || word.empty() || !std::all_of(word.begin(), word.end(), is_capital)) return {};
+  if (!loaded_) loaded_ = std::make_unique<Loaded>(*files_);
+  const std::string lower = lower_case(word);
+  for (std::string& stem : loaded_->stems(lower)) {
+    if (stem != lower) return std::move(stem);
+  }
+  return {};
+}
+
 #else  // built without Hunspell: there is never a dictionary to ask
 
 class ItalianDictionary::Loaded {};
@@ -146,6 +168,8 @@ class ItalianDictionary::Loaded {};
 bool ItalianDictionary::installed() const { return false; }
 
 WordVerdict ItalianDictionary::look_up(std::string_view /*word*/) { return {Verdict::Missing, {}}; }
+
+std::string ItalianDictionary::base_form(std::string_view /*word*/) { return {}; }
 
 #endif
 

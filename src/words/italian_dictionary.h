@@ -73,6 +73,11 @@ class ItalianDictionary {
   // Reads the dictionary the first time it is called.
   WordVerdict look_up(std::string_view word);
 
+  // The form that a Known word is a form of, as the dictionary's stemming
+  // gives it ("mangiare" for MANGIAVAMO, "cane" for CANI), UTF-8; empty when
+  // it gives none other than the word itself.  Reads the dictionary.
+  std::string base_form(std::string_view word);
+
   // Whether the player is still to be told that the dictionary is missing:
   // true the first time it is asked, false ever after.
   bool tell_missing() { return !std::exchange(missing_told_, true); }
