@@ -169,6 +169,15 @@ bool accept_word(Console& console, std::string_view word, std::string_view typed
   if (dictionary_find(word)) {
     console.write(kKnownWord);
     console.write(shown);
+    // A terminal shows a word that Italian writes with an accent as it is
+    // written (CITTA: città).
+    if (console.shows_extras()) {
+      const WordJudgement judgement = judge_word(word, nullptr, typed);
+      if (!std::all_of(judgement.form.begin(), judgement.form.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        console.write(" (" + judgement.form + ")");
+      }
+    }
     return true;
   }
   if (rules.strict) return accept_strictly(console, word, typed, shown, rules);
@@ -186,11 +195,14 @@ bool accept_word(Console& console, std::string_view word, std::string_view typed
 PlayerTurnResult play_word(Console& console, GameState& game, Board& board,
                            LetterInventory& inventory, std::string_view typed,
                            const WordRules& rules) {
-  // In UTF-8 an accented capital is read as its plain letter, the Board
-  // having none (CITTÀ is CITTA); the verdict shows the accented form.
+  // On a terminal in UTF-8 an accented capital is read as its plain letter,
+  // the Board having none (CITTÀ is CITTA); the verdict shows the accented
+  // form.  Plain mode reads the bytes as they are.
   const TextEncoding encoding = console.typed_text().encoding;
   std::optional<std::string> plain;
-  if (encoding == TextEncoding::Utf8) plain = read_accented_capitals(typed);
+  if (encoding == TextEncoding::Utf8 && console.shows_extras()) {
+    plain = read_accented_capitals(typed);
+  }
   const std::string_view word = plain ? std::string_view(*plain) : typed;
   if (const auto failure = word_check_failure(game, word, encoding)) {
     return reject(console, *failure);
@@ -327,7 +339,9 @@ std::string strict_refusal_line(const WordJudgement& judgement, std::string_view
 std::optional<std::string> strict_without_italian_line(const ItalianDictionary* italian) {
   if (italian != nullptr && italian->installed()) return std::nullopt;
   return "Modalità rigorosa senza il dizionario italiano (pacchetto " +
-         std::string(kItalianDictionaryPackage) + "): valgono il dizionario del gioco e i nomi del lessico, ma un rifiuto non dirà se la parola è "
+         std::string(kItalianDictionaryPackage) +
+         "): valgono il dizionario del gioco e i nomi del lessico, ma un rifiuto non dirà se la "
+         "parola è "
          "italiana.";
 }
 

@@ -15,11 +15,11 @@
 
 namespace spiraletto {
 
-inline constexpr int kLexiconSlot = 11;        // a word, NUL-padded
-inline constexpr int kLexiconFormsSlot = 48;   // its written forms, NUL-padded
+inline constexpr int kLexiconSlot = 11;       // a word, NUL-padded
+inline constexpr int kLexiconFormsSlot = 48;  // its written forms, NUL-padded
 struct LexiconForms {
-  int index;                      // of the word in kLexiconWords
-  char text[kLexiconFormsSlot];   // UTF-8, separated by ',', the usual first
+  int index;                     // of the word in kLexiconWords
+  char text[kLexiconFormsSlot];  // UTF-8, separated by ',', the usual first
 };
 
 // The generated data.  Words sorted and unique, 2 to 10 of A to Z; only the

@@ -16,8 +16,8 @@ struct AccentedCapital {
   unsigned char second;
   char plain;
 };
-constexpr std::array<AccentedCapital, 6> kAccentedCapitals{{
-    {0x80, 'A'}, {0x88, 'E'}, {0x89, 'E'}, {0x8C, 'I'}, {0x92, 'O'}, {0x99, 'U'}}};
+constexpr std::array<AccentedCapital, 6> kAccentedCapitals{
+    {{0x80, 'A'}, {0x88, 'E'}, {0x89, 'E'}, {0x8C, 'I'}, {0x92, 'O'}, {0x99, 'U'}}};
 constexpr unsigned char kLead = 0xC3;
 constexpr unsigned char kSmallOffset = 0x20;  // À (C3 80) to à (C3 A0), and so on
 
@@ -36,8 +36,7 @@ std::string lower_case(std::string_view typed) {
     const auto c = static_cast<unsigned char>(typed[i]);
     if (c >= 'A' && c <= 'Z') {
       lower += static_cast<char>(c - 'A' + 'a');
-    } else if (i + 1 < typed.size() &&
-               plain_of(c, static_cast<unsigned char>(typed[i + 1]))) {
+    } else if (i + 1 < typed.size() && plain_of(c, static_cast<unsigned char>(typed[i + 1]))) {
       lower += typed[i];
       lower += static_cast<char>(static_cast<unsigned char>(typed[i + 1]) + kSmallOffset);
       ++i;
@@ -52,7 +51,7 @@ std::string lower_case(std::string_view typed) {
 // forms, else the usual one.
 std::string lexicon_form(int index, std::string_view typed) {
   std::vector<std::string> forms = lexicon_forms(index);
-  if (!typed.empty()) {
+  if (read_accented_capitals(typed)) {
     const std::string lower = lower_case(typed);
     for (std::string& form : forms) {
       if (form == lower) return std::move(form);
@@ -61,20 +60,31 @@ std::string lexicon_form(int index, std::string_view typed) {
   return std::move(forms.front());
 }
 
+// What a word is a form of, when the spelling dictionary says so; a stem
+// of one or two letters is no word of its own (CM gives "m").
+std::string base_of(ItalianDictionary& italian, std::string_view word) {
+  std::string base = italian.base_form(word);
+  if (base.size() < 3) base.clear();
+  return base;
+}
+
 }  // namespace
 
 WordJudgement judge_word(std::string_view word, ItalianDictionary* italian,
                          std::string_view typed) {
   const std::optional<int> noun = lexicon_find(word);
   if (dictionary_find(word)) {
-    return {WordStanding::InDictionary, noun ? lexicon_form(*noun, typed) : lower_case(word), false, {}};
+    return {WordStanding::InDictionary,
+            noun ? lexicon_form(*noun, typed) : lower_case(word),
+            false,
+            {}};
   }
   if (noun) return {WordStanding::Noun, lexicon_form(*noun, typed), false, {}};
   const std::string typed_form = typed != word ? lower_case(typed) : std::string();
   const WordVerdict verdict = italian != nullptr ? italian->look_up(word) : WordVerdict{};
   switch (verdict.verdict) {
     case Verdict::Known:
-      return {WordStanding::NotNoun, verdict.form, false, italian->base_form(word)};
+      return {WordStanding::NotNoun, verdict.form, false, base_of(*italian, word)};
     case Verdict::Unknown:
       return {WordStanding::Unknown, typed_form, false, {}};
     case Verdict::Missing:
@@ -123,8 +133,7 @@ std::optional<std::string> read_accented_capitals(std::string_view typed) {
   for (std::size_t i = 0; i < typed.size(); ++i) {
     const auto c = static_cast<unsigned char>(typed[i]);
     const std::optional<char> letter =
-        i + 1 < typed.size() ? plain_of(c, static_cast<unsigned char>(typed[i + 1]))
-                             : std::nullopt;
+        i + 1 < typed.size() ? plain_of(c, static_cast<unsigned char>(typed[i + 1])) : std::nullopt;
     if (letter) {
       plain += *letter;
       any = true;

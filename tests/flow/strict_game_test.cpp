@@ -1,5 +1,7 @@
-// Whole games on known words only (--rigoroso): the Italian dictionary
-// decides instead of the question, and the record says the game was strict.
+// Whole games on words that count only (--rigoroso): the game's Dictionary
+// and the lexicon of nouns decide instead of the question, the Italian
+// dictionary gives the reason of a refusal, and the record says the game was
+// strict and which words counted.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +13,8 @@
 #include "flow/game_fixture.h"
 #include "game/tables.h"
 #include "words/italian_dictionary.h"
+#include "words/lexicon.h"
+#include "words/words.h"
 
 namespace spiraletto {
 namespace {
@@ -40,16 +44,10 @@ std::string positions_of(const ScreenView& view, std::string_view word) {
   return positions;
 }
 
-// Words that the game's Dictionary lacks and Italian has: plurals,
-// diminutives, conjugations.
-constexpr std::string_view kItalianOnly[] = {"GATTINI",   "CASETTE", "ALBERELLO", "MANGIAVAMO",
-                                             "PAGLIACCI", "TORTINE", "RENDESSE",  "TENESTE",
-                                             "SERATINE",  "NOTINE",  "RETINE",    "ORATE"};
-
 struct StrictRun {
   GameConsole console;
   std::vector<GameRecord> kept;
-  std::string played;  // the Italian word played
+  std::string played;  // the lexicon's noun played
 
   void run() {
     StarvedRandom rng;
@@ -62,16 +60,18 @@ struct StrictRun {
               0);
   }
 
-  // ZQXWV (refused: a key for its pause), then the first Italian-only word
-  // that the Board spells, then a pass: the starved computer passed too, so
-  // the game is over; no new game.
+  // ZQXWV and MANGIAVAMO (refused: a key for each pause), then the first
+  // noun of the lexicon that the game's Dictionary lacks and the Board
+  // spells, then a pass: the starved computer passed too, so the game is
+  // over; no new game.
   void script() {
     console.start(5);
-    console.answers({"ZQXWV", "key"});
+    console.answers({"ZQXWV", "key", "MANGIAVAMO", "key"});
     console.answer([this](std::string_view screen) -> std::vector<std::string> {
       const ScreenView view = testing::read_screen(screen);
-      for (const std::string_view word : kItalianOnly) {
-        if (dictionary_find(word)) continue;
+      for (int i = 0; i < lexicon_size(); ++i) {
+        const std::string_view word = lexicon_entry(i);
+        if (word.size() < 5 || dictionary_find(word)) continue;
         const std::string positions = positions_of(view, word);
         if (positions.empty()) continue;
         played = word;
@@ -86,6 +86,9 @@ struct StrictRun {
 constexpr std::string_view kRefused =
     "\n ERRORE! NESSUN DIZIONARIO CONOSCE LA PAROLA ZQXWV: IN MODALITÀ RIGOROSA NON SI PUÒ "
     "GIOCARE, RIPETI!\n Premi un tasto per continuare...\n";
+constexpr std::string_view kRefusedVerb =
+    "\n ERRORE! MANGIAVAMO È UNA FORMA DEL VERBO MANGIARE, NON UN NOME SINGOLARE: IN MODALITÀ "
+    "RIGOROSA NON SI PUÒ GIOCARE, RIPETI!\n Premi un tasto per continuare...\n";
 
 TEST(StrictGame, RefusesNonsensePlaysItalianWordsAndIsRecordedStrict) {
   const std::optional<DictionaryFiles> files =
@@ -99,15 +102,17 @@ TEST(StrictGame, RefusesNonsensePlaysItalianWordsAndIsRecordedStrict) {
   StrictRun run;
   run.script();
   run.run();
-  ASSERT_FALSE(run.played.empty()) << "the Board spells none of the Italian-only words";
+  ASSERT_FALSE(run.played.empty()) << "the Board spells none of the lexicon's nouns";
   const std::string& out = run.console.transcript();
   EXPECT_NE(out.find(kRefused), std::string::npos);
+  EXPECT_NE(out.find(kRefusedVerb), std::string::npos);
   EXPECT_EQ(out.find("LA CONFERMI? (S/N)"), std::string::npos);  // the word's question
-  EXPECT_NE(out.find("\n BENE, IL DIZIONARIO ITALIANO CONOSCE LA PAROLA: " + run.played + " ("),
+  EXPECT_NE(out.find("\n BENE, È UN NOME DEL LESSICO ITALIANO: " + run.played + " ("),
             std::string::npos);
   EXPECT_TRUE(run.console.notices().empty());
   ASSERT_EQ(run.kept.size(), 1u);
   EXPECT_TRUE(run.kept[0].strict);
+  EXPECT_EQ(run.kept[0].word_set, word_set_identity());
   EXPECT_EQ(run.kept[0].best_word, run.played);
   EXPECT_EQ(run.console.answers_left(), 0u);
 }
@@ -119,10 +124,15 @@ TEST(StrictGame, WithoutTheItalianDictionarySaysSoWhenTheGameBegins) {
   run.console.start(5);
   run.console.answers({"ZQXWV", "key", "passo", "N"});
   run.run();
-  EXPECT_NE(run.console.transcript().find(kRefused), std::string::npos);
+  EXPECT_NE(run.console.transcript().find(
+                "\n ERRORE! IL LESSICO DEI NOMI NON CONOSCE LA PAROLA ZQXWV: IN MODALITÀ RIGOROSA "
+                "NON SI PUÒ GIOCARE, RIPETI!"),
+            std::string::npos);
   EXPECT_EQ(run.console.notices(),
-            std::vector<std::string>{"Modalità rigorosa senza il dizionario italiano (pacchetto "
-                                     "hunspell-it): vale solo il dizionario del gioco."});
+            std::vector<std::string>{
+                "Modalità rigorosa senza il dizionario italiano (pacchetto hunspell-it): valgono "
+                "il dizionario del gioco e i nomi del lessico, ma un rifiuto non dirà se la "
+                "parola è italiana."});
   ASSERT_EQ(run.kept.size(), 1u);
   EXPECT_TRUE(run.kept[0].strict);
 }

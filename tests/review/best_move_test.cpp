@@ -16,6 +16,7 @@
 #include "game/random.h"
 #include "player/player.h"
 #include "scoring/scoring.h"
+#include "words/words.h"
 
 namespace spiraletto {
 namespace {
@@ -54,10 +55,12 @@ void enumerate(const GameState& game, const Board& board, std::string_view word,
   }
 }
 
+// Over every word that counts: the game's Dictionary and the lexicon.
 Enumerated enumerate_all(const GameState& game, const Board& board) {
   Enumerated best;
-  for (int index = 0; index < dictionary_size(); ++index) {
-    const std::string_view word = dictionary_entry(index);
+  const std::vector<std::string_view>& words = counting_words();
+  for (int index = 0; index < static_cast<int>(words.size()); ++index) {
+    const std::string_view word = words[static_cast<std::size_t>(index)];
     if (word_check_failure(game, word, TextEncoding::Bytes)) continue;
     std::vector<Position> chosen;
     enumerate(game, board, word, index, chosen, best);
@@ -77,7 +80,7 @@ void expect_same(const BestMove& found, const Enumerated& expected) {
   }
   ASSERT_TRUE(found.found());
   EXPECT_EQ(found.points, expected.points);
-  EXPECT_EQ(found.word, dictionary_entry(expected.index));
+  EXPECT_EQ(found.word, counting_words()[static_cast<std::size_t>(expected.index)]);
   EXPECT_EQ(positions_of(found), expected.positions);
   EXPECT_LE(found.placements, expected.placements);
 }
@@ -173,6 +176,12 @@ std::vector<Fixture> fixtures() {
        nullptr,
        "OSSO"},
       {"NothingToPlay", 6, {{0, 'X'}, {1, 'Y'}}, nullptr, ""},
+      // A noun of the lexicon that the game's Dictionary lacks is the best.
+      {"LexiconNoun",
+       5,
+       {{0, 'T'}, {1, 'A'}, {2, 'S'}, {3, 'T'}, {4, 'I'}, {5, 'E'}, {6, 'R'}, {7, 'A'}},
+       nullptr,
+       "TASTIERA"},
   };
 }
 
@@ -229,8 +238,7 @@ TEST(BestMove, EqualsTheBestOfEveryWordOnFullBoards) {
     BestMove best_of_words;
     best_of_words.points = -1;
     int compared = 0;
-    for (int index = 0; index < dictionary_size(); ++index) {
-      const std::string_view word = dictionary_entry(index);
+    for (const std::string_view word : counting_words()) {
       const std::optional<BestMove> found = find_best_placement(game, board, word);
       if (found && found->points > best_of_words.points) best_of_words = *found;
       long placements = 1;

@@ -39,7 +39,6 @@ struct VerdictCase {
   const char* word;
   Verdict verdict;
   const char* form;
-  const char* line;  // as the player sees it before the question
 };
 
 void PrintTo(const VerdictCase& c, std::ostream* out) { *out << c.name; }
@@ -51,32 +50,23 @@ TEST_P(ItalianVerdicts, ThroughTheRealDictionary) {
   static ItalianDictionary italian(files);  // read once for the whole table
   const VerdictCase& c = GetParam();
   EXPECT_EQ(italian.look_up(c.word), (WordVerdict{c.verdict, c.form}));
-  EXPECT_EQ(italian_verdict_line(italian, c.word), c.line);
 }
-
-constexpr const char* kNeither = "\n Neppure il dizionario italiano conosce la parola.";
 
 INSTANTIATE_TEST_SUITE_P(
     Words, ItalianVerdicts,
-    ::testing::Values(VerdictCase{"GameWord", "CASA", Verdict::Known, "casa",
-                                  "\n Il dizionario italiano conosce la parola: casa."},
-                      VerdictCase{"Plural", "GATTINI", Verdict::Known, "gattini",
-                                  "\n Il dizionario italiano conosce la parola: gattini."},
+    ::testing::Values(VerdictCase{"GameWord", "CASA", Verdict::Known, "casa"},
+                      VerdictCase{"Plural", "GATTINI", Verdict::Known, "gattini"},
                       VerdictCase{"ConjugationOfTenLetters", "MANGIAVAMO", Verdict::Known,
-                                  "mangiavamo",
-                                  "\n Il dizionario italiano conosce la parola: mangiavamo."},
-                      VerdictCase{"AcuteAccent", "PERCHE", Verdict::Known, "perché",
-                                  "\n Il dizionario italiano conosce la parola: perché."},
-                      VerdictCase{"GraveAccentOnA", "CITTA", Verdict::Known, "città",
-                                  "\n Il dizionario italiano conosce la parola: città."},
-                      VerdictCase{"GraveAccentOnI", "LUNEDI", Verdict::Known, "lunedì",
-                                  "\n Il dizionario italiano conosce la parola: lunedì."},
-                      VerdictCase{"Nonsense", "ZQXWV", Verdict::Unknown, "", kNeither},
+                                  "mangiavamo"},
+                      VerdictCase{"AcuteAccent", "PERCHE", Verdict::Known, "perché"},
+                      VerdictCase{"GraveAccentOnA", "CITTA", Verdict::Known, "città"},
+                      VerdictCase{"GraveAccentOnI", "LUNEDI", Verdict::Known, "lunedì"},
+                      VerdictCase{"Nonsense", "ZQXWV", Verdict::Unknown, ""},
                       // Hunspell takes numbers and small letters as words of running text;
                       // the Board has only capitals A to Z.
-                      VerdictCase{"Digits", "12345", Verdict::Unknown, "", kNeither},
-                      VerdictCase{"SmallLetters", "casa", Verdict::Unknown, "", kNeither},
-                      VerdictCase{"AccentTyped", "PERCH\xC3\x89", Verdict::Unknown, "", kNeither}),
+                      VerdictCase{"Digits", "12345", Verdict::Unknown, ""},
+                      VerdictCase{"SmallLetters", "casa", Verdict::Unknown, ""},
+                      VerdictCase{"AccentTyped", "PERCH\xC3\x89", Verdict::Unknown, ""}),
     [](const ::testing::TestParamInfo<VerdictCase>& info) { return std::string(info.param.name); });
 
 TEST(ItalianDictionary, IsReadOnTheFirstWordThatNeedsIt) {
@@ -94,9 +84,8 @@ TEST(ItalianDictionary, MissingSaysSoOnceAndKnowsNothing) {
   ItalianDictionary none(std::nullopt);
   EXPECT_FALSE(none.installed());
   EXPECT_EQ(none.look_up("CASA"), WordVerdict{});
-  EXPECT_EQ(italian_verdict_line(none, "CASA"),
-            "\n Il dizionario italiano non è installato: lo porta il pacchetto hunspell-it.");
-  EXPECT_EQ(italian_verdict_line(none, "ZQXWV"), "");
+  EXPECT_TRUE(none.tell_missing());
+  EXPECT_FALSE(none.tell_missing());
   EXPECT_FALSE(none.loaded());
 }
 
