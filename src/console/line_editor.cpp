@@ -4,6 +4,7 @@
 #include <histedit.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "console/keys.h"
@@ -14,6 +15,18 @@ namespace spiraletto {
 #ifdef SPIRALETTO_HAVE_LIBEDIT
 
 namespace {
+
+// libedit reads the prompt by the locale's multibyte rules and, in a locale
+// that cannot read a byte of it (the C locale and an accented letter),
+// crashes: there such bytes are redrawn as '?' while the line is edited.
+std::string readable_prompt(const std::string& prompt) {
+  if (std::mbstowcs(nullptr, prompt.c_str(), 0) != static_cast<std::size_t>(-1)) return prompt;
+  std::string shown = prompt;
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+  }
+  return shown;
+}
 
 class EditlineEditor final : public LineEditor {
  public:
@@ -40,7 +53,7 @@ class EditlineEditor final : public LineEditor {
   bool ready() const { return editline_ != nullptr; }
 
   std::optional<std::string> read(const std::string& prompt) override {
-    prompt_ = prompt;
+    prompt_ = readable_prompt(prompt);
     int count = 0;
     const char* line = ::el_gets(editline_, &count);
     if (line == nullptr || count <= 0) return std::nullopt;

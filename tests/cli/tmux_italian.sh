@@ -35,7 +35,7 @@ through_the_menus 5
 wait_for "QUALE PAROLA VUOI INSERIRE?"
 shows "RIGOROSO" && fail "an ordinary game shown as strict"
 type_line MANGIAVAMO
-wait_for " Il dizionario italiano conosce la parola: mangiavamo. LA CONFERMI? (S/N)"
+wait_for " Il dizionario italiano la conosce (mangiavamo), forma del verbo mangiare, ma non è un nome singolare: le regole del gioco vogliono che si rifiuti. LA CONFERMI? (S/N)"
 pane | grep -qxF -- "$warning" || fail "the warning is not a line of its own"
 type_line N
 wait_for "TURNO DI GIOCO: 0"
@@ -50,6 +50,11 @@ shows "LA CONFERMI? (S/N)" && fail "a strict game asked to confirm ZQXWV"
 wait_for "Premi un tasto per continuare..."
 tm send-keys -t italian Space
 wait_for "TURNO DI GIOCO: 0"
+type_line MANGIAVAMO
+wait_for " ERRORE! MANGIAVAMO È UNA FORMA DEL VERBO MANGIARE, NON UN NOME SINGOLARE: IN MODALITÀ RIGOROSA NON SI PUÒ GIOCARE, RIPETI!"
+wait_for "Premi un tasto per continuare..."
+tm send-keys -t italian Space
+wait_until last_line_is " QUALE PAROLA VUOI INSERIRE?" || fail "no new screen after the pause"
 type_line u
 expect_exit_status 0
 echo "verdict before the question, strict mode shown and kept"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The player's text on a real terminal, inside a private tmux server, in a
-# UTF-8 locale: CITTÀ stands as five letters over the positions and asks for
-# five; a word typed with an escape byte (Ctrl-V Esc) is repeated as ^[ and
+# UTF-8 locale: CITTÀ is read as CITTA, the Board having no accents, shown
+# with its accent, and asks for five positions of plain letters; a word typed with an escape byte (Ctrl-V Esc) is repeated as ^[ and
 # the Board stays on the screen, since the terminal never receives the byte.
 set -u
 bin=$(realpath "$1")
@@ -21,11 +21,10 @@ through_the_menus 5
 wait_for "QUALE PAROLA VUOI INSERIRE?"
 
 type_line "CITTÀ"
-wait_for "LA CONFERMI? (S/N)"
-type_line S
+wait_for "BENE, CONOSCO LA PAROLA: CITTA (città)"
 wait_for "INSERISCI UNA SERIE DI POSIZIONI"
-shows "POSIZIONE:                       C   I   T   T   À" ||
-  fail "the letters of CITTÀ are not five over the positions"
+shows "POSIZIONE:                       C   I   T   T   A" ||
+  fail "the letters of CITTÀ are not the Board's five over the positions"
 type_line ""
 wait_for "HAI INSERITO MENO POSIZIONI DI 5 , RIPETI!"
 tm send-keys -t typed Space

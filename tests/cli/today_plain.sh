@@ -36,7 +36,7 @@ grep -q "SCEGLI L'OPZIONE O IL LIVELLO" "$work/first" && fail "the main menu was
 IFS=$'\t' read -r -a fields <"$record"
 [[ ${fields[13]} == "$day_before" || ${fields[13]} == "$day_after" ]] ||
   fail "the day's field is '${fields[13]}'"
-[[ ${fields[10]} == "${fields[13]}" && ${fields[11]} == 1 && ${fields[14]} =~ ^[GI]P$ ]] ||
+[[ ${fields[10]} == "${fields[13]}" && ${fields[11]} == 1 && ${fields[14]} =~ ^LP$ ]] ||
   fail "the day's game line: ${fields[*]}"
 share "$work/first" >"$work/share1"
 (($(wc -l <"$work/share1") == 5)) || fail "share text: $(cat "$work/share1")"
