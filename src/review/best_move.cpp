@@ -15,8 +15,9 @@
 //   - every remaining Position may still end in 5 or 8, up to five in all;
 //   - every remaining hop may still be oriented.
 //
-// Words are taken in decreasing order of a first bound (word's part +
-// K (n - 1) + the greatest bonuses): once that falls below the best found
+// Words are taken in decreasing order of a first bound (word's part + the
+// score of a path made of the shortest hops between its letters' cells +
+// the greatest bonuses): once that falls below the best found
 // the search is over.  A word whose tighter bound (the shortest path through
 // its letters) cannot reach the best is skipped; inside a word, a branch
 // whose bound cannot reach it is cut.  The letters' cells are tried in
@@ -75,6 +76,19 @@ class Search {
       }
     }
     used_.assign(count, false);
+    // The shortest hop from a cell of one letter to another cell of the
+    // next: a word's path is no shorter than the sum over its hops.
+    for (auto& row : shortest_hop_) row.fill(INFINITY);
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto from =
+          static_cast<std::size_t>(board.cells[static_cast<std::size_t>(cells_[i])] - 'A');
+      for (std::size_t j = 0; j < count; ++j) {
+        if (i == j) continue;
+        const auto to =
+            static_cast<std::size_t>(board.cells[static_cast<std::size_t>(cells_[j])] - 'A');
+        shortest_hop_[from][to] = std::min(shortest_hop_[from][to], distance_[i * count + j]);
+      }
+    }
   }
 
   // The word's part of the points, and its first bound; false when the
@@ -98,6 +112,11 @@ class Search {
       first_fit.push_back(cells_[static_cast<std::size_t>(cell)]);
     }
     word_part_ = player_move_gain(game_, word, first_fit.view()) - cells_part(first_fit.view());
+    hops_path_ = 0.0;
+    for (int k = 0; k + 1 < n_; ++k) {
+      hops_path_ += shortest_hop_[letters_[static_cast<std::size_t>(k)]]
+                                 [letters_[static_cast<std::size_t>(k + 1)]];
+    }
     bonus_after_[static_cast<std::size_t>(n_)] = 0;
     for (int k = n_ - 1; k >= 0; --k) {
       bonus_after_[static_cast<std::size_t>(k)] =
@@ -107,8 +126,9 @@ class Search {
     return true;
   }
 
-  // The first bound of the prepared word: the shortest path conceivable.
-  int first_bound() const { return bound(0, static_cast<double>(n_ - 1), 0, first_bonus()); }
+  // The first bound of the prepared word: its path no shorter than its
+  // letters' shortest hops.
+  int first_bound() const { return bound(0, hops_path_, 0, first_bonus()); }
 
   // Searches the prepared word's placements; `best` holds the best so far.
   void run(BestMove& best) {
@@ -239,12 +259,14 @@ class Search {
   std::array<std::vector<int>, kAlphabet> by_letter_;  // indexes into cells_, ascending
   std::array<bool, kAlphabet> has_bonus_cell_{};
   std::vector<double> distance_;  // hop distance between cells_ i and j
+  std::array<std::array<double, kAlphabet>, kAlphabet> shortest_hop_{};
   std::vector<bool> used_;
 
   std::string_view word_;
   int index_ = 0;
   int n_ = 0;
   int word_part_ = 0;
+  double hops_path_ = 0.0;  // the sum of the word's letters' shortest hops
   std::array<std::size_t, kMaxWordLength> letters_{};
   std::array<int, kMaxWordLength + 1> bonus_after_{};  // letters k.. with a bonus cell
   std::array<std::array<double, kBagSize>, kMaxWordLength> rest_{};
