@@ -13,6 +13,7 @@
 #include "flow/flow.h"
 #include "flow/game_fixture.h"
 #include "review/review_file.h"
+#include "words/words.h"
 
 namespace spiraletto {
 namespace {
@@ -35,6 +36,53 @@ TEST(Review, EveryBestMoveIsLegalAndScoresWhatTheReviewSays) {
     }
     EXPECT_EQ(review->percent, 100);
   }
+}
+
+// A word the player confirmed that counts for nothing is marked in the
+// review and left out of the share; the best of its turn still counts.
+TEST(Review, AConfirmedWordThatCountsForNothingIsMarkedAndLeftOut) {
+  GameConsole console;
+  console.start(5);
+  std::string played;
+  console.answer([&played](std::string_view screen) -> std::vector<std::string> {
+    const testing::ScreenView view = testing::read_screen(screen);
+    for (std::size_t i = 0; i + 1 < view.letters.size(); ++i) {
+      const std::string word{view.letters[i].first, view.letters[i + 1].first};
+      if (word_counts(word)) continue;
+      played = word;
+      return {word, "S",
+              std::to_string(view.letters[i].second) + " " +
+                  std::to_string(view.letters[i + 1].second)};
+    }
+    return {"passo"};
+  });
+  for (int pass = 0; pass < 5; ++pass) console.answer("passo");
+  console.answers({"CASA", "N"});
+  std::vector<GameRecord> kept;
+  const RecordSink sink = [&kept](const GameRecord& record) -> std::optional<std::string> {
+    kept.push_back(record);
+    return std::nullopt;
+  };
+  GlibcRandom rng;
+  ASSERT_EQ(run_program(
+                console, rng, [] { return testing::kSeed; }, sink),
+            0);
+  ASSERT_FALSE(played.empty());
+  ASSERT_EQ(kept.size(), 1u);
+  const std::optional<Review> review = review_game(game_log_of(kept[0]));
+  ASSERT_TRUE(review);
+  ASSERT_FALSE(review->turns.empty());
+  const ReviewTurn& first = review->turns[0];
+  EXPECT_EQ(first.move, played);
+  EXPECT_FALSE(first.counts);
+  EXPECT_GT(first.gain, 0);
+  EXPECT_EQ(review->player_points, 0);  // the rest were passes
+  EXPECT_EQ(review->percent, 0);
+  const std::string text = review_text(*review);
+  EXPECT_NE(text.find("     0  " + played + " (" + std::to_string(first.move_points) + ") *"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\n * Parola che non vale"), std::string::npos) << text;
 }
 
 // A game played through the loop as a player would: its record carries the
