@@ -4,13 +4,24 @@
 // Run the load alone (--benchmark_filter=Load) to read the memory it takes:
 // its counters are the whole process's peak resident size before the first
 // load and after it.
+//
+// The lexicon of nouns, compiled in: the first look-up of a fresh process
+// (run it alone, --benchmark_filter=LexiconFirst, to read the resident size
+// before and after it: nothing of the lexicon is paged in before), a look-up
+// through the one room that decides what counts, and the list of every word
+// that counts, which the review builds on its first search.
+#include "words/words.h"
+
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
 #include "words/italian_dictionary.h"
+#include "words/lexicon.h"
 
 namespace {
 
@@ -54,6 +65,45 @@ void LookUp(benchmark::State& state, const char* word) {
 BENCHMARK_CAPTURE(LookUp, Known, "MANGIAVAMO")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(LookUp, Unknown, "ZQXWV")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(LookUp, Accented, "PERCHE")->Unit(benchmark::kMicrosecond);
+
+double rss_kib() {
+  // The current resident size, from /proc: ru_maxrss is a peak.
+  std::FILE* status = std::fopen("/proc/self/statm", "r");
+  if (status == nullptr) return 0;
+  long pages = 0;
+  long resident = 0;
+  if (std::fscanf(status, "%ld %ld", &pages, &resident) != 2) resident = 0;
+  std::fclose(status);
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+void LexiconFirstLookUp(benchmark::State& state) {
+  const double before = rss_kib();
+  double after = before;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(judge_word("TASTIERA", nullptr));
+    after = rss_kib();
+  }
+  state.counters["rss_before_KiB"] = before;
+  state.counters["rss_after_KiB"] = after;
+}
+BENCHMARK(LexiconFirstLookUp)->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+void JudgeWord(benchmark::State& state, const char* word) {
+  for (auto _ : state) benchmark::DoNotOptimize(judge_word(word, nullptr));
+}
+BENCHMARK_CAPTURE(JudgeWord, DictionaryWord, "CASA")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(JudgeWord, LexiconNoun, "TASTIERA")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(JudgeWord, AccentedNoun, "ABILITA")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(JudgeWord, NoNoun, "ZQXWV")->Unit(benchmark::kMicrosecond);
+
+void CountingWords(benchmark::State& state) {
+  std::size_t count = 0;
+  for (auto _ : state) count = counting_words().size();
+  state.counters["words"] = static_cast<double>(count);
+  state.counters["lexicon"] = lexicon_size();
+}
+BENCHMARK(CountingWords)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
