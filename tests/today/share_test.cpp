@@ -51,6 +51,11 @@ TEST(ShareText, SaysWhichWordsCountedTheReviewAndAGameGivenUpAsLost) {
             "spiraletto --oggi");
   r.outcome = Outcome::Drawn;
   EXPECT_NE(share_text(r).find("\nPari 412 a 398"), std::string::npos);
+  r.italian_dictionary = false;
+  r.lexicon = true;  // the day's games since the lexicon of nouns
+  EXPECT_NE(share_text(r).find("\nLivello ARDUO, parole del dizionario del gioco o nomi di "
+                               "Morph-it!\n"),
+            std::string::npos);
 }
 
 TEST(TurnMarks, ComparePointsOfTheTurnAndMarkAPass) {
