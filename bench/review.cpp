@@ -1,6 +1,8 @@
-// The review's exact search: the best move of one turn on full Boards (150
-// letters) at every level, and the whole review of a game played to its
-// end at level 8.  Each benchmark reports the complete placements scored
+// The review's exact search, over every word that counts (the game's
+// Dictionary and the lexicon of nouns, three times its size): the best move
+// of one turn on full Boards (150 letters) at every level, and the whole
+// review of a game played to its end at level 8.  Goals: under 20 ms a turn,
+// under 0.5 s a review.  Each benchmark reports the complete placements scored
 // per turn ("placements"), the search's own measure of its work.
 #include "review/review.h"
 
