@@ -37,6 +37,8 @@ class ScreenOutput {
   void add_answer(std::string_view line, TextEncoding encoding);
   // The line the cursor stands on.
   std::string_view last_line() const { return copy_.last_line(); }
+  // Everything on the screen since it was cleared, as written.
+  const std::string& screen_text() const { return copy_.text(); }
 
   // A line about the program, on the screen under what stands there, and
   // kept to go on the shell's screen at the end.
