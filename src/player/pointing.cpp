@@ -86,9 +86,8 @@ PositionPointer::PositionPointer(const GameState& game, const Board& board, std:
   letters_ = characters_of(word_, encoding_);
 }
 
-std::vector<Position> PositionPointer::next_cells(std::string_view line) const {
+std::vector<Position> PositionPointer::cells_for(std::size_t next, std::string_view line) const {
   std::vector<Position> cells;
-  const std::size_t next = placed_count(line);
   if (next >= letters_.size()) return cells;
   std::vector<Position> named;
   for (const std::string_view token : split_position_line(line)) {
@@ -109,14 +108,17 @@ std::vector<ScreenMark> PositionPointer::marks(std::string_view line) const {
     const std::optional<Position> p = named_cell(token);
     if (p && letter_on(board_, *p)) marks.push_back(mark_of(*p, MarkKind::Named));
   }
-  for (const Position p : next_cells(line)) marks.push_back(mark_of(p, MarkKind::Next));
+  for (const Position p : cells_for(placed_count(line), line)) {
+    marks.push_back(mark_of(p, MarkKind::Next));
+  }
   return marks;
 }
 
 std::optional<std::string> PositionPointer::click(std::string_view line, ScreenSpot spot) const {
   const std::optional<Position> p = board_cell_at(spot);
   if (!p) return std::nullopt;
-  const std::vector<Position> cells = next_cells(line);
+  // The click ends a Position being typed: the blank it adds comes first.
+  const std::vector<Position> cells = cells_for(split_position_line(line).size(), line);
   if (std::find(cells.begin(), cells.end(), *p) == cells.end()) return std::nullopt;
   return appended(line, *p);
 }
@@ -124,9 +126,14 @@ std::optional<std::string> PositionPointer::click(std::string_view line, ScreenS
 // Nearest first, by the distance that scores the move, from the last
 // Position on the line; with none before it, in reading order.
 std::vector<std::string> PositionPointer::tab_lines(std::string_view line) const {
-  std::vector<Position> cells = next_cells(line);
   const std::vector<std::string_view> tokens = split_position_line(line);
   const std::size_t placed = placed_count(line);
+  // A Position still being typed is replaced, not run on.
+  const std::string_view kept =
+      placed < tokens.size()
+          ? line.substr(0, static_cast<std::size_t>(tokens.back().data() - line.data()))
+          : line;
+  std::vector<Position> cells = cells_for(placed, kept);
   const std::optional<Position> from =
       placed > 0 ? named_cell(tokens[placed - 1]) : std::optional<Position>{};
   if (from) {
@@ -134,11 +141,6 @@ std::vector<std::string> PositionPointer::tab_lines(std::string_view line) const
       return hop_distance(*from, a) < hop_distance(*from, b);
     });
   }
-  // A Position still being typed is replaced, not run on.
-  const std::string_view kept =
-      placed < tokens.size()
-          ? line.substr(0, static_cast<std::size_t>(tokens.back().data() - line.data()))
-          : line;
   std::vector<std::string> lines;
   lines.reserve(cells.size());
   for (const Position p : cells) lines.push_back(std::string(kept) + appended(kept, p));

@@ -49,9 +49,8 @@ class PositionPointer final : public BoardPointer {
   std::string prefill(std::span<const PointedClick> earlier) const override;
 
  private:
-  // The cells holding the letter to place after the Positions on `line`
-  // that are not on it already.
-  std::vector<Position> next_cells(std::string_view line) const;
+  // The cells holding letter `next` of the word that are not on `line`.
+  std::vector<Position> cells_for(std::size_t next, std::string_view line) const;
 
   const GameState& game_;
   const Board& board_;

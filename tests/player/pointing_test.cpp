@@ -58,7 +58,7 @@ TEST_F(PointingTest, NamedCellsAndTheNextLettersCellsAreMarkedApart) {
   const auto marks = pointer.marks("0 26 ");
   EXPECT_EQ(marked(marks, MarkKind::Named), (std::vector<Position>{0, 26}));
   EXPECT_EQ(marked(marks, MarkKind::Next), (std::vector<Position>{7}));
-  EXPECT_EQ(marked(pointer.marks("0 2"), MarkKind::Next), (std::vector<Position>{5, 624}))
+  EXPECT_EQ(marked(pointer.marks("0 2"), MarkKind::Next), (std::vector<Position>{5, 26, 624}))
       << "the Position being typed is the letter's; 26 is not named yet";
   EXPECT_TRUE(marked(pointer.marks("0 26 7 5 "), MarkKind::Next).empty()) << "every letter placed";
 }
