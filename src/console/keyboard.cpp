@@ -134,7 +134,10 @@ std::optional<std::string> Keyboard::read_typed_line() {
 }
 
 void Keyboard::redraw_prompt() {
-  if (!output_.redraw(true)) return;
+  if (!output_.redraw(true)) {
+    if (pointer_ != nullptr) lay_out();  // the size notice stands: no mark on it
+    return;
+  }
   if (pointer_ != nullptr) {
     output_.emit(kRowUnderPrompt);
     output_.flush();
@@ -189,6 +192,7 @@ void Keyboard::lay_out() {
 // line editor's own output goes first, so that its cursor is where the
 // marks put it back.
 void Keyboard::repaint() {
+  if (output_.size_notice_up()) return;
   const std::string line = editor_->line();
   if (painted_line_ == line) return;
   painted_line_ = line;

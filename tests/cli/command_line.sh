@@ -85,7 +85,7 @@ done
 
 # --help: every option listed, no line over 79 columns.
 "$bin" --help >"$work/help"
-for option in --seed --rigoroso --oggi --statistiche --help --version; do
+for option in --seed --rigoroso --senza-mouse --oggi --statistiche --help --version; do
   grep -q -- "^  -., $option" "$work/help" || fail "--help does not list $option"
 done
 awk 'length > 79 { exit 1 }' "$work/help" || fail "--help has a line over 79 columns"

@@ -26,7 +26,10 @@ readonly positions=" INSERISCI UNA SERIE DI POSIZIONI NUMERICHE SEPARATE DA SPAZ
 
 mouse() { tm display -p -t "$session" '#{mouse_any_flag} #{mouse_sgr_flag}'; }
 mouse_is() { [[ $(mouse) == "$1" ]]; }
-expect_mouse() { wait_until mouse_is "$1" || fail "mouse flags '$(mouse)', not '$1' $2"; }
+expect_mouse() {
+  wait_until mouse_is "$1" || fail "mouse flags '$(mouse)', not '$1' $2"
+  echo "--- mouse_any_flag mouse_sgr_flag $2: $(mouse)"
+}
 # The Board's cells as they stand: "Position letter mark" a line.
 cells() { tm capture-pane -p -e -t "$session" | python3 "$marks_of"; }
 # The Positions marked `$1` (R, U), in reading order, on one line.
@@ -234,6 +237,7 @@ for how in "'$bin' --seed 4242 --senza-mouse" "SPIRALETTO_MOUSE=0 '$bin' -m"; do
   wait_until last_line_is "$prompt" || fail "no word prompt ($how)"
   sleep 0.3
   mouse_is "0 0" || fail "mouse reporting on with $how"
+  echo "--- mouse_any_flag mouse_sgr_flag at the word prompt with $how: $(mouse)"
   tm send-keys -t "$session" -l "${word:0:1}"
   wait_until eval '[[ -n $(marked R) ]]' || fail "no marks without the mouse ($how)"
   tm send-keys -t "$session" C-u
