@@ -39,6 +39,9 @@ std::size_t csi_length(std::string_view input) {
 std::size_t escape_length(std::string_view input) {
   if (input.size() < 2) return 0;
   const char second = input[1];
+  // A mouse report of the older form (ESC [ M and three bytes, from a
+  // terminal without the SGR form) is one key, never text of the line.
+  if (input.starts_with("\x1b[M")) return input.size() < 6 ? 0 : 6;
   if (second == '[') return csi_length(input);
   if (second == 'O') return input.size() < 3 ? 0 : 3;
   if (second == kEscape) return 1;  // a lone Esc, then another key
