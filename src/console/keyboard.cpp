@@ -1,6 +1,5 @@
 #include "console/keyboard.h"
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -25,12 +24,6 @@ constexpr char kBackspace = '\x08';
 // A free row under the prompt for the line shown there: the screen scrolls
 // now, if it must, rather than under the marks later.
 constexpr std::string_view kRowUnderPrompt = "\n\x1b[A";
-
-terminal::WindowSize window_size() {
-  winsize size{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
-  return {size.ws_col, size.ws_row};
-}
 
 // What a player reads where the line editor could not take bytes typed: the
 // locale's encoding has no character for them.
@@ -180,7 +173,7 @@ void Keyboard::stop_pointing() {
 // Where the screen's text stands now; nothing is marked on a screen just
 // drawn.
 void Keyboard::lay_out() {
-  const terminal::WindowSize size = window_size();
+  const terminal::WindowSize size = ScreenOutput::window();
   columns_ = size.columns;
   layout_ = ScreenLayout(output_.screen_text(), size.columns, size.rows, 1);
   marks_.forget();

@@ -51,6 +51,8 @@ class ScreenOutput {
   void write_farewell();
 
   // ---- the window's size
+  // As the terminal reports it; 0 x 0 when it cannot tell.
+  static terminal::WindowSize window();
   // What the next screen needs.
   void need_next(terminal::WindowSize needed) { next_needs_ = needed; }
   // Whether the window now is too small for `needed`, and not a size at
