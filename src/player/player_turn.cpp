@@ -4,6 +4,7 @@
 
 #include "console/screens.h"
 #include "player/player.h"
+#include "player/pointing.h"
 #include "scoring/scoring.h"
 #include "words/words.h"
 
@@ -208,8 +209,9 @@ PlayerTurnResult play_word(Console& console, GameState& game, Board& board,
     return reject(console, *failure);
   }
   if (!accept_word(console, word, typed, rules)) return PlayerTurnResult::Repeat;
+  const PositionPointer pointer(game, board, word, encoding);
   const std::optional<AcceptedPositions> accepted =
-      read_positions(console, word, board, game.level);
+      read_positions(console, word, board, game.level, &pointer);
   if (!accepted) {
     console.write("\n ");
     console.pause();
@@ -271,7 +273,8 @@ std::optional<std::string> word_check_failure(const GameState& game, std::string
 PlayerTurnResult player_turn(Console& console, GameState& game, Board& board,
                              LetterInventory& inventory, const WordRules& rules) {
   console.write(kPrompt);
-  const std::string line = console.read_line();
+  const std::string line =
+      console.read_pointed_line(WordPointer(board, console.typed_text().encoding));
   if (line == "u") {
     console.write("\n");
     return PlayerTurnResult::Quit;
