@@ -38,11 +38,11 @@ void keep_record(Console& console, const RecordSink& record, const GameRecord& k
   if (const std::optional<std::string> notice = record(kept)) console.notice_before_clear(*notice);
 }
 
-// A game given up before the player's first move leaves no record.  Gives
-// the record of one given up after it.
+// Gives the record of a game given up, when it leaves one (see
+// kept_when_given_up).
 std::optional<GameRecord> keep_given_up(Console& console, const RecordSink& record,
                                         const Game& game) {
-  if (game.state.player.last_move.empty()) return std::nullopt;
+  if (!kept_when_given_up(game)) return std::nullopt;
   GameRecord kept = game_record(game, Outcome::GivenUp, std::time(nullptr));
   keep_record(console, record, kept);
   return kept;
@@ -56,14 +56,20 @@ void note_player_move(Game& game) {
       {player.last_move, pass ? PositionList{} : game.state.player_word_positions});
 }
 
-// The review of a game just finished, as the player reads it.
-std::string review_of_game(const Game& game) {
-  const std::optional<Review> review = review_game(game_log_of(game));
+// The review of a game just finished at `time`, as the player reads it.
+std::string review_of_game(const Game& game, std::int64_t time) {
+  GameLog log = game_log_of(game);
+  log.time = time;
+  const std::optional<Review> review = review_game(log);
   if (!review) return " Questa partita non si può rivedere.\n";
   return review_text(*review);
 }
 
 }  // namespace
+
+bool kept_when_given_up(const Game& game) {
+  return game.day.has_value() || !game.state.player.last_move.empty();
+}
 
 GameRecord game_record(const Game& game, Outcome outcome, std::int64_t time) {
   GameRecord kept = record_of(game.state, game.seed, outcome, time);
@@ -165,6 +171,7 @@ bool finish_game(Console& console, const GameState& game, const std::function<vo
 
 GameEnd play_game(Console& console, Random& rng, Game& game) {
   const WordRules rules{game.strict, &italian_dictionary()};
+  const TurnRules turn{game.day.has_value()};
   // Which dictionaries a strict game's known words come from, for the day's
   // share text: found or not, it stays so for the whole game.
   game.italian_dictionary = game.strict && rules.italian->installed();
@@ -181,7 +188,7 @@ GameEnd play_game(Console& console, Random& rng, Game& game) {
     // the computer's answer, bonuses included.
     const int player_before = game.state.player.total;
     const int computer_before = game.state.computer.total;
-    switch (player_turn(console, game.state, game.board, game.inventory, rules)) {
+    switch (player_turn(console, game.state, game.board, game.inventory, rules, turn)) {
       case PlayerTurnResult::Quit:
         return GameEnd::Quit;
       case PlayerTurnResult::NewGame:
@@ -230,7 +237,12 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
       if (keeper) keeper->began(*game);
       switch (play_game(console, rng, *game)) {
         case GameEnd::Quit:
-          keep_given_up(console, record, *game);
+          // The day's game given up goes on the shell's screen as any
+          // result of the day does.
+          if (const std::optional<GameRecord> kept = keep_given_up(console, record, *game);
+              kept && game->day) {
+            console.leave_on_exit(share_text(*kept));
+          }
           ended();
           return 0;
         case GameEnd::Abandoned:  // the colour menu clears the screen next
@@ -246,7 +258,7 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
             ended();
           };
           const std::string share = game->day ? share_text(kept) : std::string();
-          const auto review = [&game] { return review_of_game(*game); };
+          const auto review = [&game, &kept] { return review_of_game(*game, kept.time); };
           if (!finish_game(console, game->state, keep, share, review)) return 0;
           continue;
         }

@@ -40,7 +40,7 @@ IFS=$'\t' read -r -a fields <"$record"
   fail "the day's game line: ${fields[*]}"
 share "$work/first" >"$work/share1"
 (($(wc -l <"$work/share1") == 5)) || fail "share text: $(cat "$work/share1")"
-grep -q "^Persa (abbandonata) " "$work/share1" || fail "a day's game given up is not lost"
+grep -q "^Abbandonata al turno 1, " "$work/share1" || fail "a day's game given up: $(cat "$work/share1")"
 
 # Started again: the result and its share text, then practice.
 today second "" s 3 s "" "" passo nuovo n

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <random>
 #include <string>
@@ -24,6 +25,7 @@ struct Enumerated {
   int points = -1;
   int index = INT_MAX;
   std::vector<Position> positions;
+  double path = INFINITY;
   long placements = 0;
 };
 
@@ -38,10 +40,16 @@ void enumerate(const GameState& game, const Board& board, std::string_view word,
     if (!std::holds_alternative<AcceptedPositions>(checked)) return;
     ++best.placements;
     const int points = player_move_gain(game, word, chosen);
-    const bool better = points > best.points ||
-                        (points == best.points &&
-                         (index < best.index || (index == best.index && chosen < best.positions)));
-    if (better) best = {points, index, chosen, best.placements};
+    const double path = path_length(chosen);
+    constexpr double kSame = 1e-9;  // sums of one path in another order
+    const bool shorter = path < best.path - kSame;
+    const bool as_short = !shorter && path <= best.path + kSame;
+    const bool better =
+        points > best.points ||
+        (points == best.points &&
+         (shorter || (as_short && (index < best.index ||
+                                   (index == best.index && chosen < best.positions)))));
+    if (better) best = {points, index, chosen, path, best.placements};
     return;
   }
   const char letter = word[chosen.size()];
