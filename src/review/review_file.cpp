@@ -176,7 +176,7 @@ std::optional<std::string> run_review(const RecordPlace& place, std::ostream& ou
            "rivedere.\n";
     return std::nullopt;
   }
-  out << " Partita finita il " << format_utc(last.log->time) << "\n" << review_text(*review);
+  out << review_text(*review);  // its heading says when the game ended
   return std::nullopt;
 }
 

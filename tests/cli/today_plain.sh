@@ -49,7 +49,8 @@ cmp -s "$work/share1" "$work/share2" || fail "the share text changed"
 grep -q "Partita di allenamento" "$work/second" || fail "no practice game"
 (($(wc -l <"$record") == 2)) || fail "practice left no line"
 IFS=$'\t' read -r -a fields < <(tail -n 1 "$record")
-[[ ${fields[13]} == - && ${fields[14]} == - && ${fields[11]} == 0 ]] ||
+# Practice plays by the day's words (strict), but is no day's game.
+[[ ${fields[13]} == - && ${fields[14]} == - && ${fields[11]} == 1 ]] ||
   fail "practice recorded as: ${fields[*]}"
 (($(grep -c "già stata giocata" "$work/second") == 2)) ||
   fail "after practice the day's result is not shown again"

@@ -380,12 +380,14 @@ TEST(TodayGame, BegunBeforeMidnightItStaysThatDaysGame) {
   console.play_a_word();
   console.answers({"passo", "s"});
   choose_day(console);  // after midnight: the next day's game, not yet played
-  console.answer("u");
+  console.answer("u");  // and given up at its first Board
   StarvedRandom rng;
   run_today(console, rng, record,
             {local_time(20261217, 23, 59, 50), local_time(20261218, 0, 0, 30)});
-  ASSERT_EQ(record.kept.size(), 1U);
+  ASSERT_EQ(record.kept.size(), 2U);
   EXPECT_EQ(record.kept[0].day, 20261217U);
+  EXPECT_EQ(record.kept[1].day, 20261218U);
+  EXPECT_EQ(record.kept[1].outcome, Outcome::GivenUp);
   EXPECT_NE(console.transcript().find("SPIRALETTO del giorno 17/12/2026"), std::string::npos);
   EXPECT_NE(console.transcript().find("IL TABELLONE DEL GIORNO: venerdì 18 dicembre 2026"),
             std::string::npos);

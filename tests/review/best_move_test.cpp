@@ -265,6 +265,23 @@ TEST(BestMove, EqualsTheBestOfEveryWordOnFullBoards) {
 
 // Six letters on Positions ending in 5 or 8 are refused at level 8: the best
 // placement of the word takes the other A, as the player would have to.
+// Of equal points the most compact move is shown: TE from row 14 down to
+// row 0 scores floor(35 / 14) = 2 at level 1, as from row 14 to row 2
+// (floor(35 / 12)); the shorter jump is shown, though the other one's
+// Positions come first.
+TEST(BestMove, ATieGoesToTheShortestPath) {
+  const Board board = board_of({{350, 'T'}, {0, 'E'}, {50, 'E'}});
+  const GameState game = state_on(board, 1);
+  const std::vector<Position> long_jump = {350, 0};
+  const std::vector<Position> short_jump = {350, 50};
+  ASSERT_EQ(player_move_gain(game, "TE", long_jump), player_move_gain(game, "TE", short_jump));
+  const BestMove best = find_best_move(game, board);
+  EXPECT_EQ(best.word, "TE");
+  EXPECT_EQ(positions_of(best), short_jump);
+  EXPECT_DOUBLE_EQ(best.path, 12.0);
+  expect_same(best, enumerate_all(game, board));
+}
+
 TEST(BestMove, LevelEightTakesAtMostFiveBonusPositions) {
   const Board board =
       board_of({{5, 'A'}, {8, 'N'}, {15, 'C'}, {18, 'O'}, {28, 'R'}, {35, 'A'}, {36, 'A'}});
