@@ -189,7 +189,6 @@ constexpr std::array kPage4{
         "SPIRALETTO_REGISTRO=0 NON REGISTRA."},
 };
 
-
 // clang-format on
 
 void write_paragraph(Console& console, const HelpParagraph& paragraph) {

@@ -30,8 +30,8 @@ struct Text {
 struct RestoreRecord {
   termios saved;
   bool has_termios;
-  Text<256> restore;                // written on the way out
-  Text<256> resume_colours;         // written when the program continues after a stop
+  Text<256> restore;                 // written on the way out
+  Text<256> resume_colours;          // written when the program continues after a stop
   Text<kFarewellCapacity> farewell;  // written after restoring when a signal ends the program
   bool installed;
 };

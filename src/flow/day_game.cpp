@@ -29,10 +29,11 @@ void show_day_line(Console& console, const ColourOption& colours, DayNumber day,
   console.set_chosen_colours(colours.code);
   console.write(day_heading(day));
   console.write(
-      practice ? "\n\n Partita di allenamento, con le sole parole conosciute come la partita del"
-                 "\n giorno: il risultato del giorno resta quello già giocato."
-               : "\n\n Una sola partita del giorno, con le sole parole conosciute e senza taratura:"
-                 "\n conta da quando compare il tabellone, e uscire prima della fine la abbandona.");
+      practice
+          ? "\n\n Partita di allenamento, con le sole parole conosciute come la partita del"
+            "\n giorno: il risultato del giorno resta quello già giocato."
+          : "\n\n Una sola partita del giorno, con le sole parole conosciute e senza taratura:"
+            "\n conta da quando compare il tabellone, e uscire prima della fine la abbandona.");
   console.write("\n\n ");
   console.pause();
 }

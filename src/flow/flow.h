@@ -100,8 +100,9 @@ std::optional<Game> start_game(Console& console, Random& rng, const SeedSource& 
 // the day's Board and level in place of the main menu.  On a day whose game
 // is already recorded (or was played in this run, `played`), that game's
 // result and share text, and the offer to play the Board again as practice:
-// a game by the same words that is not the day's.  nullopt when the player declines it.  A clock out of the
-// years 2000 to 9999 deals an ordinary game, with a notice.
+// a game by the same words that is not the day's.  nullopt when the player
+// declines it.  A clock out of the years 2000 to 9999 deals an ordinary
+// game, with a notice.
 std::optional<Game> start_day_game(Console& console, Random& rng, const SeedSource& seed_source,
                                    const PlayOptions& play,
                                    const std::optional<GameRecord>& played = std::nullopt);

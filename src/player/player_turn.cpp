@@ -264,8 +264,8 @@ PlayerTurnResult player_turn(Console& console, GameState& game, Board& board,
     if (turn.once_only) return reject(console, kCalibrationOnceOnly);
     return choose_calibration(console, game);
   }
-  if (line == "nuovo") return leaves(console, turn) ? PlayerTurnResult::NewGame
-                                                    : PlayerTurnResult::Repeat;
+  if (line == "nuovo")
+    return leaves(console, turn) ? PlayerTurnResult::NewGame : PlayerTurnResult::Repeat;
   if (line == "aiuto") {
     show_help_pages(console);
     return PlayerTurnResult::Repeat;

@@ -283,8 +283,7 @@ TEST(TodayGame, QuitAtItsFirstBoardTheDayIsGivenUp) {
 // In the day's game "t" is refused with one line, and on a terminal "u" and
 // "nuovo" ask before they give it up; plain mode does not ask.
 TEST(TodayGame, CalibrationIsRefusedAndLeavingAsksOnATerminal) {
-  const std::string question =
-      "\n La partita del giorno vale una volta sola: la abbandoni? (s/N) ";
+  const std::string question = "\n La partita del giorno vale una volta sola: la abbandoni? (s/N) ";
   Record record;
   GameConsole console;
   console.set_shows_extras(true);

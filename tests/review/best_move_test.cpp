@@ -47,8 +47,8 @@ void enumerate(const GameState& game, const Board& board, std::string_view word,
     const bool better =
         points > best.points ||
         (points == best.points &&
-         (shorter || (as_short && (index < best.index ||
-                                   (index == best.index && chosen < best.positions)))));
+         (shorter ||
+          (as_short && (index < best.index || (index == best.index && chosen < best.positions)))));
     if (better) best = {points, index, chosen, path, best.placements};
     return;
   }
