@@ -56,14 +56,37 @@ void note_player_move(Game& game) {
       {player.last_move, pass ? PositionList{} : game.state.player_word_positions});
 }
 
-// The review of a game just finished at `time`, as the player reads it.
-std::string review_of_game(const Game& game, std::int64_t time) {
-  GameLog log = game_log_of(game);
-  log.time = time;
-  const std::optional<Review> review = review_game(log);
-  if (!review) return " Questa partita non si può rivedere.\n";
-  return review_text(*review);
-}
+// The review of a game just finished, worked out once when first asked for:
+// the share text, the record and R all read the same one.
+class FinishedReview {
+ public:
+  FinishedReview(const Game& game, std::int64_t time) : log_(game_log_of(game)) {
+    log_.time = time;
+  }
+  const std::optional<Review>& review() {
+    if (!done_) {
+      review_ = review_game(log_);
+      done_ = true;
+    }
+    return review_;
+  }
+  std::optional<int> percent() {
+    const std::optional<Review>& worked_out = review();
+    if (!worked_out) return std::nullopt;
+    return worked_out->percent;
+  }
+  // As the player reads it.
+  std::string text() {
+    const std::optional<Review>& worked_out = review();
+    if (!worked_out) return " Questa partita non si può rivedere.\n";
+    return review_text(*worked_out);
+  }
+
+ private:
+  GameLog log_;
+  bool done_ = false;
+  std::optional<Review> review_;
+};
 
 }  // namespace
 
@@ -77,8 +100,6 @@ GameRecord game_record(const Game& game, Outcome outcome, std::int64_t time) {
   kept.day = game.day;
   kept.moves = game.moves;
   if (game.day) {
-    // The share text shows the review's share, so it is worked out here.
-    if (outcome != Outcome::GivenUp) kept.review_percent = review_percent(game_log_of(game));
     kept.turn_marks = game.turn_marks;
     kept.italian_dictionary = game.italian_dictionary;
   }
@@ -250,15 +271,18 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
           ended();
           continue;
         case GameEnd::Over: {
-          const GameRecord kept =
-              game_record(*game, outcome_by_totals(game->state), std::time(nullptr));
+          GameRecord kept = game_record(*game, outcome_by_totals(game->state), std::time(nullptr));
+          FinishedReview reviewed(*game, kept.time);
+          // The share text shows the review's share, and the record keeps
+          // it: both take it from the one review, as R does.
+          if (game->day || record) kept.review_percent = reviewed.percent();
           remember(*game, kept);
           const auto keep = [&] {
             keep_record(console, record, kept);
             ended();
           };
           const std::string share = game->day ? share_text(kept) : std::string();
-          const auto review = [&game, &kept] { return review_of_game(*game, kept.time); };
+          const auto review = [&reviewed] { return reviewed.text(); };
           if (!finish_game(console, game->state, keep, share, review)) return 0;
           continue;
         }
