@@ -91,12 +91,14 @@ std::string longest_share_text() {
   record.player_total = std::numeric_limits<int>::max();
   record.computer_total = std::numeric_limits<int>::max();
   record.review_percent = kMaxSharedPercent;
-  record.turn_marks = std::string(kMaxShareTurns, kTurnPass);
   std::string longest;
-  for (const Outcome outcome : {Outcome::Won, Outcome::Lost, Outcome::Drawn, Outcome::GivenUp}) {
-    record.outcome = outcome;
-    std::string text = share_text(record);
-    if (text.size() > longest.size()) longest = std::move(text);
+  for (const char mark : {kTurnMore, kTurnSame, kTurnLess, kTurnPass}) {
+    record.turn_marks = std::string(kMaxShareTurns, mark);
+    for (const Outcome outcome : {Outcome::Won, Outcome::Lost, Outcome::Drawn, Outcome::GivenUp}) {
+      record.outcome = outcome;
+      std::string text = share_text(record);
+      if (text.size() > longest.size()) longest = std::move(text);
+    }
   }
   return longest;
 }

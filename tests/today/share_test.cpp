@@ -109,6 +109,8 @@ TEST(ShareText, TheLongestTextFitsTheSpaceKeptForTheWayOut) {
   EXPECT_NE(longest.find("Livello IPER-ARDUO, parole del dizionario del gioco o di quello"),
             std::string::npos);
   EXPECT_NE(longest.find(", mosse migliori 9999%"), std::string::npos);
+  EXPECT_EQ(longest.find("⬜"), std::string::npos);  // a square of colour takes more bytes
+  EXPECT_GT(longest.size() + 1, 256U);              // more than the space the way out once kept
   EXPECT_LE(longest.size() + 1, terminal::kFarewellCapacity) << longest;
 }
 
