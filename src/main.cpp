@@ -1,6 +1,7 @@
 // The program: the command line, then either a command's output or the
 // games, played on the console and its keeper made together here.
 
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <iostream>
@@ -22,6 +23,14 @@ namespace {
 
 using namespace spiraletto;
 
+// Clicks on the Board are reported unless the command line or
+// SPIRALETTO_MOUSE=0 keeps the terminal's own selection.
+bool mouse_wanted(const Options& options) {
+  if (options.play.no_mouse) return false;
+  const char* setting = std::getenv("SPIRALETTO_MOUSE");
+  return setting == nullptr || std::string_view(setting) != "0";
+}
+
 // The games.  On a terminal a game cut short comes back at the next start:
 // the keeper wraps the console, and the games are played on the keeper's.
 int play(const Options& options, const RecordPlace& record) {
@@ -30,7 +39,7 @@ int play(const Options& options, const RecordPlace& record) {
     return 1;
   }
   const PlayOptions play = play_options(options, record);
-  const std::unique_ptr<Console> console = open_terminal_console();
+  const std::unique_ptr<Console> console = open_terminal_console(mouse_wanted(options));
   GlibcRandom rng;
   const RecordSink sink = keeping_reviews(file_record_sink(record), record);
   const std::unique_ptr<Recovery> keeper =

@@ -39,6 +39,10 @@ constexpr std::array kOptions{
                 "  -o, --oggi          gioca il tabellone del giorno: lo stesso per tutti in\n"
                 "                      quella data, al livello del giorno della settimana",
                 &PlayOptions::today},
+    KnownOption{"senza-mouse", 'm', false, Action::Play,
+                "  -m, --senza-mouse   il mouse non sceglie le posizioni: resta la selezione\n"
+                "                      del terminale (anche con SPIRALETTO_MOUSE=0)",
+                &PlayOptions::no_mouse},
     KnownOption{"statistiche", 'S', false, Action::Statistics,
                 "  -S, --statistiche   mostra le statistiche delle partite registrate ed esce"},
     KnownOption{"rivedi", 'R', false, Action::Review,

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/board_pointer.h"
 #include "console/typed_text.h"
 
 namespace spiraletto {
@@ -26,6 +27,10 @@ class Console {
   // ("\n", or "\r\n"); a last line without "\n" still counts.
   // Throws EndOfInput when no line is left.
   virtual std::string read_line() = 0;
+  // As read_line, for a prompt about the Board: on a terminal `pointer`
+  // answers for the cells marked while the line is typed, the clicks, Tab
+  // and the line under the prompt.  Elsewhere, as here, a line as any other.
+  virtual std::string read_pointed_line(const BoardPointer& /*pointer*/) { return read_line(); }
   // Clears the window and puts the cursor at the top left.
   virtual void clear_screen() = 0;
   // Sets the whole window's colour pair; `code` is two hex digits,

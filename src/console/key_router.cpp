@@ -22,6 +22,12 @@ KeyRouter::Route KeyRouter::sort(bool size_notice_up) {
     after_cr_ = false;
   } else if (key.size() == 1 && key[0] == keys::kRedrawKey) {
     return Route::Redraw;
+  } else if (pointing_ && key.size() == 1 && key[0] == keys::kTabKey) {
+    return Route::Tab;
+  } else if (const std::optional<keys::MouseClick> click = keys::left_press(key)) {
+    if (!pointing_) return Route::Sorted;
+    last_click_ = *click;
+    return Route::Click;
   } else if (key[0] != keys::kEscape || keys::editor_binds(key)) {
     for_editor_ += key;
     quoting_ = key.size() == 1 && key[0] == keys::kQuoteKey;

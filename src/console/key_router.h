@@ -6,7 +6,9 @@
 
 #include <cwchar>
 #include <string>
+#include <string_view>
 
+#include "console/keys.h"
 #include "console/terminal_input.h"
 
 namespace spiraletto {
@@ -20,6 +22,8 @@ class KeyRouter {
     Redraw,  // Ctrl-L: the screen again
     GoOn,    // a key while the size notice stands: go on at this size
     More,    // more bytes must come first
+    Tab,     // Tab at a prompt about the Board
+    Click,   // a press of the mouse's first button (last_click())
   };
   // Sorts the next key in the input's bytes (there must be some).
   // `size_notice_up`: the size notice stands, and a key means go on.
@@ -34,6 +38,13 @@ class KeyRouter {
   // could not be given to the editor).
   std::string line_done();
 
+  // While a prompt about the Board waits, Tab and clicks are routed to it;
+  // else Tab is text and every mouse report is dropped.
+  void set_pointing(bool pointing) { pointing_ = pointing; }
+  const keys::MouseClick& last_click() const { return last_click_; }
+  // Keys for the editor as if typed, after those still waiting.
+  void type(std::string_view keys) { for_editor_ += keys; }
+
  private:
   Route sort_pasted();
 
@@ -42,6 +53,8 @@ class KeyRouter {
   bool pasting_ = false;    // between the paste markers
   bool quoting_ = false;    // Ctrl-V went to the editor: the next byte is text
   bool after_cr_ = false;
+  bool pointing_ = false;
+  keys::MouseClick last_click_;
   std::string refused_;  // bytes the locale's encoding refused, this line
 };
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdio>
 #include <utility>
 
 #include "console/terminal.h"
@@ -15,6 +16,15 @@ namespace {
 using Wake = TerminalInput::Wake;
 using Route = KeyRouter::Route;
 
+// Keys typed for the player, as the line editor takes them: to the end of
+// the line, and one character back.
+constexpr std::string_view kLineEnd = "\x05";
+constexpr char kBackspace = '\x08';
+
+// A free row under the prompt for the line shown there: the screen scrolls
+// now, if it must, rather than under the marks later.
+constexpr std::string_view kRowUnderPrompt = "\n\x1b[A";
+
 // What a player reads where the line editor could not take bytes typed: the
 // locale's encoding has no character for them.
 std::string refused_bytes_notice(std::string_view refused) {
@@ -26,11 +36,12 @@ std::string refused_bytes_notice(std::string_view refused) {
 }  // namespace
 
 Keyboard::Keyboard(TerminalModes& modes, ScreenOutput& output,
-                   std::function<void()> editing_changed)
+                   std::function<void()> editing_changed, bool mouse)
     : modes_(modes),
       output_(output),
       editing_changed_(std::move(editing_changed)),
-      input_(STDIN_FILENO) {
+      input_(STDIN_FILENO),
+      mouse_(mouse) {
   // The editor writes its echo to standard output: only a terminal there.
   if (::isatty(STDOUT_FILENO) == 1) {
     std::setlocale(LC_CTYPE, "");  // else non-ASCII bytes are dropped
@@ -40,23 +51,26 @@ Keyboard::Keyboard(TerminalModes& modes, ScreenOutput& output,
 
 Keyboard::~Keyboard() = default;
 
-std::optional<std::string> Keyboard::read_line() {
-  return editor_ ? read_edited_line() : read_typed_line();
+std::optional<std::string> Keyboard::read_line(const BoardPointer* pointer) {
+  return editor_ ? read_edited_line(pointer) : read_typed_line();
 }
 
 // The editor assumes its line starts at column 0: go back there and let it
 // write the text already on this line again, as its prompt.  The bell has
 // rung already and must not ring again at every redraw.  While the line is
 // read, a paste is marked, so that it stays text of this one line.
-std::optional<std::string> Keyboard::read_edited_line() {
+std::optional<std::string> Keyboard::read_edited_line(const BoardPointer* pointer) {
   const std::string prompt = without_bells(output_.last_line());
+  if (pointer != nullptr && modes_.escapes()) start_pointing(*pointer);
   output_.emit("\r");
   if (modes_.escapes()) output_.emit(terminal::kPasteOn);
+  if (mouse_on_) output_.emit(terminal::kMouseOn);
   editing_ = true;
   editing_changed_();
   output_.flush();
   std::optional<std::string> line = editor_->read(prompt);
   editing_ = false;
+  if (pointer_ != nullptr) stop_pointing();
   const std::string refused = keys_.line_done();
   if (modes_.escapes()) output_.emit(terminal::kPasteOff);
   editing_changed_();
@@ -75,8 +89,12 @@ bool Keyboard::next_editor_char(wchar_t& c) {
       const Route route = keys_.sort(output_.size_notice_up());
       if (route == Route::GoOn) output_.accept_size();
       if (route == Route::GoOn || route == Route::Redraw) redraw_prompt();
+      if (route == Route::Tab) tab();
+      if (route == Route::Click) click(keys_.last_click());
       if (route != Route::More) continue;
     }
+    // Every key typed so far has been taken: the marks follow the line.
+    if (pointer_ != nullptr) repaint();
     switch (input_.wait_for_more()) {
       case Wake::Bytes:
         break;
@@ -109,7 +127,123 @@ std::optional<std::string> Keyboard::read_typed_line() {
 }
 
 void Keyboard::redraw_prompt() {
-  if (output_.redraw(true)) editor_->redraw();
+  if (!output_.redraw(true)) {
+    if (pointer_ != nullptr) lay_out();  // the size notice stands: no mark on it
+    return;
+  }
+  if (pointer_ != nullptr) {
+    output_.emit(kRowUnderPrompt);
+    output_.flush();
+    lay_out();
+  }
+  editor_->redraw();
+}
+
+// ---- a prompt about the Board ------------------------------------------
+
+// The clicks of the prompt before may start the line (the word spelt by
+// clicks gives its Positions).
+void Keyboard::start_pointing(const BoardPointer& pointer) {
+  pointer_ = &pointer;
+  mouse_on_ = mouse_;
+  keys_.set_pointing(true);
+  output_.emit(kRowUnderPrompt);
+  lay_out();
+  keys_.type(pointer.prefill(earlier_clicks_));
+}
+
+// The marks and the line under the prompt go with the prompt.
+void Keyboard::stop_pointing() {
+  std::fflush(stdout);
+  std::string out;
+  marks_.update({}, layout_, out);
+  if (!preview_.empty()) out += line_under_prompt(layout_.last_row() + 1, "", columns_);
+  if (mouse_on_) out += terminal::kMouseOff;
+  output_.emit(out);
+  output_.flush();
+  mouse_on_ = false;
+  pointer_ = nullptr;
+  keys_.set_pointing(false);
+  earlier_clicks_ = std::exchange(clicks_, {});
+  tab_lines_.clear();
+  preview_.clear();
+  painted_line_.reset();
+}
+
+// Where the screen's text stands now; nothing is marked on a screen just
+// drawn.
+void Keyboard::lay_out() {
+  const terminal::WindowSize size = ScreenOutput::window();
+  columns_ = size.columns;
+  layout_ = ScreenLayout(output_.screen_text(), size.columns, size.rows, 1);
+  marks_.forget();
+  preview_.clear();
+  painted_line_.reset();
+}
+
+// The marks and the line under the prompt for the line as it stands.  The
+// line editor's own output goes first, so that its cursor is where the
+// marks put it back.
+void Keyboard::repaint() {
+  if (output_.size_notice_up()) return;
+  const std::string line = editor_->line();
+  if (painted_line_ == line) return;
+  painted_line_ = line;
+  std::fflush(stdout);
+  std::string out;
+  marks_.update(pointer_->marks(line), layout_, out);
+  std::string preview = pointer_->preview(line);
+  if (preview != preview_) {
+    out += line_under_prompt(layout_.last_row() + 1, preview, columns_);
+    preview_ = std::move(preview);
+  }
+  if (out.empty()) return;
+  output_.emit(out);
+  output_.flush();
+}
+
+// Tab: the first line the prompt offers, or, right after a Tab, the next.
+void Keyboard::tab() {
+  const std::string line = editor_->line();
+  if (!tab_lines_.empty() && line == tab_lines_[tab_index_]) {
+    tab_index_ = (tab_index_ + 1) % tab_lines_.size();
+  } else {
+    tab_lines_ = pointer_->tab_lines(line);
+    tab_index_ = 0;
+    if (tab_lines_.empty()) {
+      ring();
+      return;
+    }
+  }
+  replace_line(tab_lines_[tab_index_]);
+}
+
+// A click types what the prompt makes of it at the end of the line; one
+// that means nothing there rings the bell.
+void Keyboard::click(const keys::MouseClick& at) {
+  const std::optional<ScreenSpot> spot = layout_.spot_at(at.row - 1, at.column - 1);
+  const std::string line = editor_->line();
+  const std::optional<std::string> text = spot ? pointer_->click(line, *spot) : std::nullopt;
+  if (!text) {
+    ring();
+    return;
+  }
+  clicks_.push_back({*spot, editor_->line_characters()});
+  keys_.type(kLineEnd);
+  keys_.type(*text);
+}
+
+// The whole line replaced, as keys the editor takes: to its end, back over
+// every character, then the new text.
+void Keyboard::replace_line(std::string_view line) {
+  keys_.type(kLineEnd);
+  keys_.type(std::string(editor_->line_characters(), kBackspace));
+  keys_.type(line);
+}
+
+void Keyboard::ring() {
+  output_.emit("\a");
+  output_.flush();
 }
 
 // A key while the size notice stands goes on at that size and is not the

@@ -39,6 +39,9 @@ std::size_t csi_length(std::string_view input) {
 std::size_t escape_length(std::string_view input) {
   if (input.size() < 2) return 0;
   const char second = input[1];
+  // A mouse report of the older form (ESC [ M and three bytes, from a
+  // terminal without the SGR form) is one key, never text of the line.
+  if (input.starts_with("\x1b[M")) return input.size() < 6 ? 0 : 6;
   if (second == '[') return csi_length(input);
   if (second == 'O') return input.size() < 3 ? 0 : 3;
   if (second == kEscape) return 1;  // a lone Esc, then another key
@@ -89,6 +92,45 @@ std::size_t paste_end_prefix(std::string_view input) {
     if (input.substr(input.size() - n) == kPasteEnd.substr(0, n)) return n;
   }
   return 0;
+}
+
+namespace {
+
+constexpr std::string_view kMouseStart = "\x1b[<";
+
+// The next number of a report and the byte after it; nullopt without one.
+std::optional<int> report_number(std::string_view& rest) {
+  int value = 0;
+  std::size_t digits = 0;
+  while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') {
+    if (digits == 5) return std::nullopt;  // no window is that large
+    value = value * 10 + (rest[digits] - '0');
+    ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  rest.remove_prefix(digits);
+  return value;
+}
+
+}  // namespace
+
+bool is_mouse_report(std::string_view key) {
+  return key.size() > kMouseStart.size() && key.starts_with(kMouseStart) &&
+         (key.back() == 'M' || key.back() == 'm');
+}
+
+std::optional<MouseClick> left_press(std::string_view key) {
+  if (!is_mouse_report(key) || key.back() != 'M') return std::nullopt;
+  std::string_view rest = key.substr(kMouseStart.size(), key.size() - kMouseStart.size() - 1);
+  const std::optional<int> button = report_number(rest);
+  if (!button || *button != 0 || !rest.starts_with(';')) return std::nullopt;
+  rest.remove_prefix(1);
+  const std::optional<int> column = report_number(rest);
+  if (!column || !rest.starts_with(';')) return std::nullopt;
+  rest.remove_prefix(1);
+  const std::optional<int> row = report_number(rest);
+  if (!row || !rest.empty() || *column < 1 || *row < 1) return std::nullopt;
+  return MouseClick{*column, *row};
 }
 
 }  // namespace spiraletto::keys

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,21 @@ inline constexpr EditorKey kEditorKeys[] = {
      "em-next-word"},
 };
 bool editor_binds(std::string_view sequence);
+
+// Tab: at a prompt about the Board, the next letter's cell.
+inline constexpr char kTabKey = '\t';
+
+// Where a mouse button was pressed: the window's column and row, from 1.
+struct MouseClick {
+  int column = 0;
+  int row = 0;
+};
+// A key that is a mouse report in the SGR form: ESC [ < button ; column ;
+// row, then M (pressed) or m (released).
+bool is_mouse_report(std::string_view key);
+// The press of the first button, without Shift, Alt or Ctrl and without
+// motion; nullopt for every other report and every other key.
+std::optional<MouseClick> left_press(std::string_view key);
 
 // Pasted bytes as text of the line being edited: every line break ("\r\n",
 // "\r" or "\n") one blank, a Tab kept, an Esc quoted (kQuoteKey before it)

@@ -54,6 +54,18 @@ class EditlineEditor final : public LineEditor {
     ::el_set(editline_, EL_REFRESH);
   }
 
+  std::string line() const override {
+    const LineInfo* info = ::el_line(editline_);
+    if (info == nullptr || info->buffer == nullptr) return {};
+    return {info->buffer, static_cast<std::size_t>(info->lastchar - info->buffer)};
+  }
+
+  std::size_t line_characters() const override {
+    const LineInfoW* info = ::el_wline(editline_);
+    if (info == nullptr || info->buffer == nullptr) return 0;
+    return static_cast<std::size_t>(info->lastchar - info->buffer);
+  }
+
  private:
   static EditlineEditor& of(EditLine* editline) {
     void* self = nullptr;

@@ -24,6 +24,10 @@ class LineEditor {
   // prompt and the line anew, from the start of the cursor's line, with the
   // cursor where it was.
   virtual void redraw() = 0;
+  // While a line is read: the text typed so far (in the locale's encoding)
+  // and how many characters it has.
+  virtual std::string line() const = 0;
+  virtual std::size_t line_characters() const = 0;
 };
 
 // The editor over standard input and output, or nullptr where the program

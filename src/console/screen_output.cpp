@@ -73,6 +73,8 @@ void ScreenOutput::write_farewell() {
   flush();
 }
 
+WindowSize ScreenOutput::window() { return window_size(); }
+
 bool ScreenOutput::too_small_for(WindowSize needed) const {
   return terminal::size_notice_due(window_size(), needed, accepted_);
 }

@@ -37,6 +37,8 @@ class ScreenOutput {
   void add_answer(std::string_view line, TextEncoding encoding);
   // The line the cursor stands on.
   std::string_view last_line() const { return copy_.last_line(); }
+  // Everything on the screen since it was cleared, as written.
+  const std::string& screen_text() const { return copy_.text(); }
 
   // A line about the program, on the screen under what stands there, and
   // kept to go on the shell's screen at the end.
@@ -49,6 +51,8 @@ class ScreenOutput {
   void write_farewell();
 
   // ---- the window's size
+  // As the terminal reports it; 0 x 0 when it cannot tell.
+  static terminal::WindowSize window();
   // What the next screen needs.
   void need_next(terminal::WindowSize needed) { next_needs_ = needed; }
   // Whether the window now is too small for `needed`, and not a size at

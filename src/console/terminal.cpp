@@ -102,14 +102,16 @@ std::string size_notice(WindowSize present, WindowSize needed) {
 std::string leaving_text(std::string_view colour_reset) {
   std::string out(colour_reset);
   out += kPasteOff;
+  out += kMouseOff;
   out += kAltScreenOff;
   return out;
 }
 
-std::string resuming_text(std::string_view colours, bool reading_line) {
+std::string resuming_text(std::string_view colours, bool reading_line, bool pointing) {
   std::string out(kAltScreenOn);
   out += colours;
   if (reading_line) out += kPasteOn;
+  if (pointing) out += kMouseOn;
   return out;
 }
 

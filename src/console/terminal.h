@@ -27,13 +27,19 @@ inline constexpr std::string_view kAltScreenOff = "\x1b[?1049l";
 // Pasted text marked as such (bracketed paste), only while a line is read.
 inline constexpr std::string_view kPasteOn = "\x1b[?2004h";
 inline constexpr std::string_view kPasteOff = "\x1b[?2004l";
+// Mouse clicks reported (1000) in the SGR form (1006), only while a prompt
+// that takes them waits; off again in the reverse order.
+inline constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
+inline constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
 
 // What every way out writes: `colour_reset` (empty when the colours were
-// never changed), bracketed paste off, then the shell's screen back.
+// never changed), bracketed paste and mouse reporting off, then the shell's
+// screen back.
 std::string leaving_text(std::string_view colour_reset);
 // What going on after a suspend writes: the program's screen again, its
-// `colours`, and bracketed paste on again while a line is being read.
-std::string resuming_text(std::string_view colours, bool reading_line);
+// `colours`, bracketed paste on again while a line is being read, and mouse
+// reporting on again while a prompt that takes clicks waits.
+std::string resuming_text(std::string_view colours, bool reading_line, bool pointing = false);
 
 // "#RRGGBB" of a palette digit 0-9, A-F (lower case accepted); black for
 // anything else.

@@ -30,13 +30,16 @@ bool no_colour_wanted() {
 
 class TerminalConsole final : public Console {
  public:
-  TerminalConsole();
+  explicit TerminalConsole(bool mouse);
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
   void write(std::string_view text) override { output_.write(text); }
-  std::string read_line() override;
+  std::string read_line() override { return read_answer(nullptr); }
+  std::string read_pointed_line(const BoardPointer& pointer) override {
+    return read_answer(&pointer);
+  }
   void clear_screen() override { output_.clear(); }
   void set_colours(std::string_view code) override;
   void set_chosen_colours(std::string_view code) override { colours_.set(code); }
@@ -50,6 +53,7 @@ class TerminalConsole final : public Console {
   bool offers_review() const override { return modes_.key_mode() && modes_.escapes(); }
 
  private:
+  std::string read_answer(const BoardPointer* pointer);
   void update_restore();
 
   TerminalModes modes_;
@@ -61,9 +65,10 @@ class TerminalConsole final : public Console {
   terminal::FdLineReader reader_{STDIN_FILENO};
 };
 
-TerminalConsole::TerminalConsole() {
+TerminalConsole::TerminalConsole(bool mouse) {
   if (modes_.key_mode()) {
-    keyboard_ = std::make_unique<Keyboard>(modes_, output_, [this] { update_restore(); });
+    keyboard_ = std::make_unique<Keyboard>(
+        modes_, output_, [this] { update_restore(); }, mouse);
   }
   update_restore();
   if (modes_.escapes()) output_.emit(terminal::kAltScreenOn);
@@ -82,7 +87,8 @@ TerminalConsole::~TerminalConsole() {
 
 // What the signal handlers write on the way out and after a suspend.
 void TerminalConsole::update_restore() {
-  modes_.set_restore(colours_.reset(), colours_.now(), keyboard_ && keyboard_->editing_line());
+  modes_.set_restore(colours_.reset(), colours_.now(), keyboard_ && keyboard_->editing_line(),
+                     keyboard_ && keyboard_->reporting_mouse());
 }
 
 void TerminalConsole::set_colours(std::string_view code) {
@@ -112,14 +118,14 @@ void TerminalConsole::leave_on_exit(std::string_view line) {
   terminal::set_farewell_text(output_.exit_line());
 }
 
-std::string TerminalConsole::read_line() {
+std::string TerminalConsole::read_answer(const BoardPointer* pointer) {
   if (!keyboard_) {
     output_.flush();
     std::optional<std::string> plain = reader_.next();
     if (!plain) throw EndOfInput{};
     return std::move(*plain);  // not echoed: the screen goes on where it stood
   }
-  std::optional<std::string> line = keyboard_->read_line();
+  std::optional<std::string> line = keyboard_->read_line(pointer);
   if (!line) throw EndOfInput{};
   output_.add_answer(*line, typed_text_.encoding);
   if (std::optional<std::string> refused = keyboard_->take_refused_notice()) notice(*refused);
@@ -143,6 +149,8 @@ void TerminalConsole::make_room(int columns, int rows) {
 
 }  // namespace
 
-std::unique_ptr<Console> open_terminal_console() { return std::make_unique<TerminalConsole>(); }
+std::unique_ptr<Console> open_terminal_console(bool mouse) {
+  return std::make_unique<TerminalConsole>(mouse);
+}
 
 }  // namespace spiraletto

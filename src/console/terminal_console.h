@@ -9,7 +9,8 @@
 namespace spiraletto {
 
 // Opens the program's console on standard input and output. Destroying it,
-// or any fatal signal, restores the terminal as it was found.
-std::unique_ptr<Console> open_terminal_console();
+// or any fatal signal, restores the terminal as it was found.  `mouse`:
+// clicks on the Board may be reported while a prompt about it waits.
+std::unique_ptr<Console> open_terminal_console(bool mouse = true);
 
 }  // namespace spiraletto

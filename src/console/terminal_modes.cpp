@@ -49,10 +49,10 @@ void TerminalModes::as_found() {
 }
 
 void TerminalModes::set_restore(std::string_view colour_reset, std::string_view colours,
-                                bool editing_line) const {
+                                bool editing_line, bool reporting_mouse) const {
   if (!escapes_) return;
   terminal::set_restore_text(terminal::leaving_text(colour_reset),
-                             terminal::resuming_text(colours, editing_line));
+                             terminal::resuming_text(colours, editing_line, reporting_mouse));
 }
 
 void TerminalModes::restore() const {

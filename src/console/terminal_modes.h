@@ -36,9 +36,10 @@ class TerminalModes {
 
   // What the handlers write on the way out and after a suspend:
   // `colour_reset` unless empty, the shell's screen back; on resuming, the
-  // `colours` in force and the paste markers while a line is edited.
-  void set_restore(std::string_view colour_reset, std::string_view colours,
-                   bool editing_line) const;
+  // `colours` in force, the paste markers while a line is edited and mouse
+  // reporting while a prompt about the Board waits.
+  void set_restore(std::string_view colour_reset, std::string_view colours, bool editing_line,
+                   bool reporting_mouse = false) const;
   // Puts everything back now, as a handler would (the normal way out).
   void restore() const;
   // Gives the signals back to the handlers found at start.

@@ -34,6 +34,7 @@ using DayGameLookup = std::function<std::optional<GameRecord>(std::uint32_t day)
 struct PlayOptions {
   bool strict = false;      // known words only: a word that no dictionary knows is refused
   bool today = false;       // the board of the day
+  bool no_mouse = false;    // clicks never reported: the terminal's own selection stays
   WallClock clock;          // empty: the system's clock
   DayGameLookup day_games;  // empty: no day's game recorded
   // The board of the day of this date (YYYYMMDD) rather than today's: a

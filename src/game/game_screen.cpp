@@ -9,10 +9,14 @@ namespace {
 constexpr int kDictionaryBonus = 50;
 constexpr int kZigzagScreenTurn = 9;  // the screen right after the zigzag bonus
 
+constexpr int kCellColumns = 6;
+
+int digits_of(Position p) { return p < 10 ? 1 : p < 100 ? 2 : 3; }
+
 // One six-character cell: a letter in play shows its Position after it, a
 // letter of the computer's last word as many X as the Position has digits.
 void append_cell(std::string& out, char cell, Position p) {
-  const int digits = p < 10 ? 1 : p < 100 ? 2 : 3;
+  const int digits = digits_of(p);
   if (is_upper_letter(cell)) {
     const std::string number = std::to_string(p);
     out += cell;
@@ -91,6 +95,23 @@ void append_announcements(std::string& out, const GameState& game) {
 }
 
 }  // namespace
+
+ScreenMark board_cell_stretch(Position p) {
+  ScreenMark stretch;
+  stretch.at = {kBoardFirstLine + row_of(p), 1 + kCellColumns * column_of(p)};
+  stretch.width = 2 + digits_of(p);
+  return stretch;
+}
+
+std::optional<Position> board_cell_at(ScreenSpot spot) {
+  const int row = spot.line - kBoardFirstLine;
+  if (row < 0 || row >= kBoardSide || spot.column < 1) return std::nullopt;
+  const int column = (spot.column - 1) / kCellColumns;
+  if (column >= kBoardSide) return std::nullopt;
+  const Position p = row * kBoardSide + column;
+  if ((spot.column - 1) % kCellColumns >= 2 + digits_of(p)) return std::nullopt;
+  return p;
+}
 
 void draw_game_screen(Console& console, GameState& game, const Board& board, bool strict) {
   game.letters_on_board = count_board_letters(board);

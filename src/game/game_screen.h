@@ -1,6 +1,8 @@
 // The game screen, drawn anew before every input of the player in a game.
 #pragma once
 
+#include <optional>
+
 #include "console/console.h"
 #include "game/board.h"
 #include "game/game_state.h"
@@ -14,5 +16,18 @@ namespace spiraletto {
 // A `strict` game (known words only) says so after the level, on a console
 // that shows extras.
 void draw_game_screen(Console& console, GameState& game, const Board& board, bool strict = false);
+
+// Where the game screen shows the Board: its rows stand on the lines after
+// the title and a blank line, a blank and then six columns for each cell.
+inline constexpr int kBoardFirstLine = 2;
+
+// The stretch of the game screen that a cell's letter and Position (or the
+// computer's X marks) take: its line and first column, and as many columns
+// as the letter, a blank and the Position's digits.
+ScreenMark board_cell_stretch(Position p);
+
+// The cell whose letter or Position stands at `spot` of the game screen;
+// nullopt on the blanks between cells and anywhere off the Board.
+std::optional<Position> board_cell_at(ScreenSpot spot);
 
 }  // namespace spiraletto

@@ -92,9 +92,11 @@ std::variant<AcceptedPositions, std::string> check_position_line(std::string_vie
 
 // Shows `word` over the input columns, reads the position line and checks it,
 // measuring and showing the word as the console's typed_text() says.
+// `pointer`, when given, answers for the Board while the line is typed.
 // On a rejection its message has been written and nullopt is given; nothing
 // changes before acceptance.
 std::optional<AcceptedPositions> read_positions(Console& console, std::string_view word,
-                                                const Board& board, int level);
+                                                const Board& board, int level,
+                                                const BoardPointer* pointer = nullptr);
 
 }  // namespace spiraletto

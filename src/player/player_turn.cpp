@@ -4,6 +4,7 @@
 
 #include "console/screens.h"
 #include "player/player.h"
+#include "player/pointing.h"
 #include "scoring/scoring.h"
 
 namespace spiraletto {
@@ -176,8 +177,9 @@ PlayerTurnResult play_word(Console& console, GameState& game, Board& board,
     return reject(console, *failure);
   }
   if (!accept_word(console, word, rules)) return PlayerTurnResult::Repeat;
+  const PositionPointer pointer(game, board, word, console.typed_text().encoding);
   const std::optional<AcceptedPositions> accepted =
-      read_positions(console, word, board, game.level);
+      read_positions(console, word, board, game.level, &pointer);
   if (!accepted) {
     console.write("\n ");
     console.pause();
@@ -249,7 +251,8 @@ PlayerTurnResult player_turn(Console& console, GameState& game, Board& board,
                              LetterInventory& inventory, const WordRules& rules,
                              const TurnRules& turn) {
   console.write(kPrompt);
-  const std::string line = console.read_line();
+  const std::string line =
+      console.read_pointed_line(WordPointer(board, console.typed_text().encoding));
   if (line == "u") {
     if (!leaves(console, turn)) return PlayerTurnResult::Repeat;
     console.write("\n");

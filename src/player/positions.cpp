@@ -121,14 +121,16 @@ std::variant<AcceptedPositions, std::string> check_position_line(std::string_vie
 }
 
 std::optional<AcceptedPositions> read_positions(Console& console, std::string_view word,
-                                                const Board& board, int level) {
+                                                const Board& board, int level,
+                                                const BoardPointer* pointer) {
   const TypedText form = console.typed_text();
   console.write(kMatchHeading);
   for (const std::string_view letter : characters_of(word, form.encoding)) {
     console.write(heading_letter(letter, form));
   }
   console.write(kInputHeading);
-  const std::string line = console.read_line();
+  const std::string line =
+      pointer != nullptr ? console.read_pointed_line(*pointer) : console.read_line();
 
   auto checked = check_position_line(line, word, board, level, form.encoding);
   if (auto* message = std::get_if<std::string>(&checked)) {

@@ -162,6 +162,7 @@ class RecoveryConsole final : public Console {
   // Every operation of the Console: each is either replayed or forwarded.
   void write(std::string_view text) override;
   std::string read_line() override;
+  std::string read_pointed_line(const BoardPointer& pointer) override;
   void clear_screen() override;
   void set_colours(std::string_view code) override;
   void pause() override;
@@ -179,6 +180,7 @@ class RecoveryConsole final : public Console {
  private:
   void hand_over();
   void before_read();
+  std::string read_answer_line(const BoardPointer* pointer);
 
   Console& live_;
   Keep keep_;

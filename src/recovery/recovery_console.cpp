@@ -64,7 +64,15 @@ TypedText RecoveryConsole::typed_text() const {
   return form;
 }
 
-std::string RecoveryConsole::read_line() {
+std::string RecoveryConsole::read_line() { return read_answer_line(nullptr); }
+
+std::string RecoveryConsole::read_pointed_line(const BoardPointer& pointer) {
+  return read_answer_line(&pointer);
+}
+
+// A line replayed, or read live (with `pointer` when the prompt is about the
+// Board) and kept.
+std::string RecoveryConsole::read_answer_line(const BoardPointer* pointer) {
   before_read();
   if (replaying_) {
     if (pending_.front().kind != Answer::Kind::Line) throw ReplayMismatch{};
@@ -74,7 +82,7 @@ std::string RecoveryConsole::read_line() {
     copy_.add_answer(line);
     return line;
   }
-  std::string line = live_.read_line();
+  std::string line = pointer != nullptr ? live_.read_pointed_line(*pointer) : live_.read_line();
   if (keep_) keep_({Answer::Kind::Line, line});
   return line;
 }

@@ -289,13 +289,6 @@ BestMove finished(BestMove best) {
 
 }  // namespace
 
-int player_move_gain(const GameState& game, std::string_view word,
-                     std::span<const Position> positions) {
-  GameState scored = game;
-  score_player_move(scored, word, positions);
-  return scored.player.total - game.player.total;
-}
-
 BestMove find_best_move(const GameState& game, const Board& board) {
   Search search(game, board);
   struct Entry {

@@ -11,6 +11,7 @@
 
 #include "game/board.h"
 #include "game/game_state.h"
+#include "scoring/scoring.h"  // player_move_gain
 
 namespace spiraletto {
 
@@ -24,14 +25,6 @@ struct BestMove {
 
   bool found() const { return word_index >= 0; }
 };
-
-// What the player's move adds to the player's total in `game`: move points
-// (word score, position, rare-letter, reading-direction and zero-letters
-// bonuses) plus the dictionary bonus and the compensation that the player's
-// scoring gives it.  Scored by score_player_move on a copy of `game`.
-// REQUIRES: Positions distinct, holding the word's letters.
-int player_move_gain(const GameState& game, std::string_view word,
-                     std::span<const Position> positions);
 
 // The best move of the player's turn in `game` (the counts of its last game
 // screen) on `board`.  Words: every Dictionary entry that the player's word

@@ -120,6 +120,13 @@ void score_player_move(GameState& game, std::string_view word,
   player.total += move_points + player.dictionary_bonus + compensation;
 }
 
+int player_move_gain(const GameState& game, std::string_view word,
+                     std::span<const Position> positions) {
+  GameState trial = game;
+  score_player_move(trial, word, positions);
+  return trial.player.total - game.player.total;
+}
+
 CandidateScore score_candidate(const GameState& game, std::string_view word,
                                std::span<const Position> positions) {
   const int letters = static_cast<int>(word.size());

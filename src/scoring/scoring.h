@@ -52,6 +52,14 @@ bool computer_may_have_compensation(const GameState& game);
 // (take_player_word).
 void score_player_move(GameState& game, std::string_view word, std::span<const Position> positions);
 
+// What the player's move adds to the player's total in `game`: move points
+// (word score, position, rare-letter, reading-direction and zero-letters
+// bonuses) plus the dictionary bonus and the compensation that the player's
+// scoring gives it.  Scored by score_player_move on a copy of `game`, which
+// stays as it is.  REQUIRES: Positions distinct, holding the word's letters.
+int player_move_gain(const GameState& game, std::string_view word,
+                     std::span<const Position> positions);
+
 struct CandidateScore {
   int value = 0;                 // candidate value, compensation included
   int compensation = 0;          // 0, 2 or 5

@@ -22,6 +22,16 @@ TEST(Arguments, AreTheOnesAfterTheProgramsName) {
   EXPECT_EQ(arguments_of(0, empty), Args{});
 }
 
+TEST(MouseOption, KeepsTheMouseOffWithoutChangingTheAction) {
+  for (const Args& args : {Args{"--senza-mouse"}, Args{"-m"}, Args{"--sen"}, Args{"-rm"}}) {
+    const Options options = parse_command_line(args);
+    EXPECT_EQ(options.action, Action::Play);
+    EXPECT_TRUE(options.play.no_mouse);
+  }
+  EXPECT_FALSE(parse_command_line(Args{}).play.no_mouse);
+  EXPECT_EQ(parse_command_line(Args{"-S", "-m"}).action, Action::Statistics);
+}
+
 TEST(TodayOption, AsksForTheBoardOfTheDayWhenTheClockHasADay) {
   for (const Args& args : {Args{"--oggi"}, Args{"-o"}, Args{"--og"}, Args{"-oo"}}) {
     const Options options = parse_command_line(args);

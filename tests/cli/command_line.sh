@@ -54,8 +54,8 @@ cases=(
   "0|$usage_head||-S|--help"
   "2||spiraletto: l'opzione --statistiche non accetta argomenti|--statistiche=1"
   "2||spiraletto: opzione non riconosciuta: '-x'|-Sx"
-  "2||spiraletto: opzione ambigua: '--s' (--seed, --statistiche)|--s"
-  "2||spiraletto: opzione ambigua: '--s=5' (--seed, --statistiche)|--s=5"
+  "2||spiraletto: opzione ambigua: '--s' (--seed, --senza-mouse, --statistiche)|--s"
+  "2||spiraletto: opzione ambigua: '--s=5' (--seed, --senza-mouse, --statistiche)|--s=5"
   "2||spiraletto: opzione non riconosciuta: '--=x'|--=x"
   "2||spiraletto: opzione non riconosciuta: '--bogus=3'|--bogus=3"
   "0|$usage_head||--oggi|--help"
@@ -85,7 +85,7 @@ done
 
 # --help: every option listed, no line over 79 columns.
 "$bin" --help >"$work/help"
-for option in --seed --rigoroso --oggi --statistiche --help --version; do
+for option in --seed --rigoroso --senza-mouse --oggi --statistiche --help --version; do
   grep -q -- "^  -., $option" "$work/help" || fail "--help does not list $option"
 done
 awk 'length > 79 { exit 1 }' "$work/help" || fail "--help has a line over 79 columns"

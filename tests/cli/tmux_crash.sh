@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A crash at the word prompt (SIGSEGV, SIGABRT) gives the terminal back as it
 # was found: the terminal modes (stty), the shell's screen (the alternate
-# screen off), the pane's own colours, and bracketed paste off (a paste into
-# the shell afterwards arrives without the markers).  The program still ends
-# by its signal (status 128+n).
+# screen off), the pane's own colours, mouse reporting off, and bracketed
+# paste off (a paste into the shell afterwards arrives without the markers).
+# The program still ends by its signal (status 128+n).
 #
 # The pane runs a small wrapper shell: it records the modes before and after
 # the program and its exit status, then reads one pasted line, then shows
@@ -22,6 +22,7 @@ session=
 key_mode() { stty -F "$pane_tty" -a 2>/dev/null | grep -qw -- -icanon; }
 colours() { tm display -p -t "$session" '#{pane_bg} #{pane_fg}'; }
 alternate() { tm display -p -t "$session" '#{alternate_on}'; }
+mouse() { tm display -p -t "$session" '#{mouse_any_flag} #{mouse_sgr_flag}'; }
 
 tm -f /dev/null start-server \; set-option -g exit-empty off
 for signal in SEGV ABRT; do
@@ -47,6 +48,7 @@ for signal in SEGV ABRT; do
   wait_until key_mode || fail "the line editor never took the terminal"
   [[ $(alternate) == 1 ]] || fail "the game is not on the alternate screen"
   [[ $(colours) != "$start_colours" ]] || fail "the game's colours were never set"
+  wait_until eval '[[ $(mouse) == "1 1" ]]' || fail "mouse reporting is not on at the word prompt"
   kill -s "$signal" "$pid"
 
   wait_until test -e "$files.status" || fail "SIG$signal did not end the program"
@@ -55,6 +57,7 @@ for signal in SEGV ABRT; do
   cmp -s "$files.before" "$files.after" ||
     fail "terminal modes $(<"$files.after"), not $(<"$files.before")"
   [[ $(alternate) == 0 ]] || fail "the alternate screen is still on"
+  [[ $(mouse) == "0 0" ]] || fail "mouse reporting still on: $(mouse)"
   [[ $(colours) == "$start_colours" ]] || fail "colours '$(colours)', not '$start_colours'"
   tm set-buffer -b line "PASTED"
   tm paste-buffer -p -b line -t "$session"

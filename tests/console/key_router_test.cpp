@@ -22,13 +22,15 @@ struct Routed {
 // Each piece arrives as one read; every key in it is sorted, then the editor
 // takes all it was given.  The locale is the C locale: only ASCII is a
 // character there.
-Routed route(const std::vector<std::string>& pieces, bool size_notice_up = false) {
+Routed route(const std::vector<std::string>& pieces, bool size_notice_up = false,
+             bool pointing = false) {
   int pipe_fds[2];
   EXPECT_EQ(::pipe(pipe_fds), 0);
   Routed routed;
   {
     TerminalInput input(pipe_fds[0]);
     KeyRouter router(input);
+    router.set_pointing(pointing);
     for (const std::string& piece : pieces) {
       EXPECT_EQ(::write(pipe_fds[1], piece.data(), piece.size()),
                 static_cast<ssize_t>(piece.size()));
@@ -73,6 +75,26 @@ TEST(KeyRouter, CtrlLRedrawsAndAnyKeyGoesOnPastTheSizeNotice) {
   const Routed past_notice = route({"x"}, true);
   EXPECT_EQ(past_notice.routes, std::vector<Route>{Route::GoOn});
   EXPECT_EQ(past_notice.text, "");
+}
+
+// At a prompt about the Board, Tab and a press of the first button are the
+// prompt's; a release, another button or a modified click does nothing.
+// Elsewhere Tab is text and every mouse report is dropped.
+TEST(KeyRouter, TabAndClicksGoToAPromptAboutTheBoard) {
+  const std::string reports = "\x1b[<0;12;5M\x1b[<0;12;5m\x1b[<2;3;4M\x1b[<4;3;4M\x1b[<64;3;4M";
+  const Routed pointing = route({"A\t" + reports}, false, true);
+  EXPECT_EQ(pointing.routes,
+            (std::vector<Route>{Route::Sorted, Route::Tab, Route::Click, Route::Sorted,
+                                Route::Sorted, Route::Sorted, Route::Sorted}));
+  EXPECT_EQ(pointing.text, "A");
+  const Routed elsewhere = route({"A\t" + reports});
+  EXPECT_EQ(elsewhere.text, "A\t");
+  EXPECT_EQ(keys::left_press("\x1b[<0;12;5M")->column, 12);
+  EXPECT_EQ(keys::left_press("\x1b[<0;12;5M")->row, 5);
+  for (const char* bad : {"\x1b[<0;0;5M", "\x1b[<0;12M", "\x1b[<0;1;2;3M", "\x1b[<0;999999;1M",
+                          "\x1b[M !!", "\x1b[<;1;1M"}) {
+    EXPECT_EQ(keys::left_press(bad), std::nullopt) << bad;
+  }
 }
 
 TEST(KeyRouter, BytesTheLocaleRefusesAreKeptToBeToldOf) {

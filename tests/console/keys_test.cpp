@@ -27,6 +27,8 @@ TEST(Keys, OneKeyIsOneByteOneCharacterOrOneWholeSequence) {
       {"\x1b[5~", 4, 4, "PageUp"},
       {"\x1b[15~x", 5, 5, "F5"},
       {"\x1b[1;5C", 6, 6, "Ctrl-Right"},
+      {"\x1b[M !!x", 6, 6, "a mouse report of the older form"},
+      {"\x1b[<0;12;5Mx", 10, 10, "a mouse report of the SGR form"},
       {"\x1b[200~ab", 6, 6, "the paste start marker"},
       {"\x1b[12", 0, 4, "a CSI still without its final byte"},
       {"\x1b[1\a", 3, 3, "a malformed CSI ends before the byte out of place"},

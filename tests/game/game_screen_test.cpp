@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -172,6 +174,73 @@ INSTANTIATE_TEST_SUITE_P(
                                        " --> il Giocatore riceve il Bonus Dizionario!"},
                       AnnouncementCase{"NoBonus", 2, 0, 0, 0, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace spiraletto
+
+namespace spiraletto {
+namespace {
+
+bool is_digit_at(const std::string& text, int i) {
+  return i >= 0 && i < static_cast<int>(text.size()) &&
+         std::isdigit(static_cast<unsigned char>(text[static_cast<std::size_t>(i)]));
+}
+bool is_letter_at(const std::string& text, int i) {
+  return i >= 0 && i < static_cast<int>(text.size()) &&
+         std::isupper(static_cast<unsigned char>(text[static_cast<std::size_t>(i)]));
+}
+
+// The number of the cell that the character at `column` belongs to: a
+// letter's number stands two columns on, the blank's one column on, and a
+// digit's starts after the blank that precedes its run of digits.
+std::optional<Position> number_around(const std::string& text, int column) {
+  int digits = -1;
+  if (is_letter_at(text, column) && is_digit_at(text, column + 2)) digits = column + 2;
+  if (!is_digit_at(text, column) && is_letter_at(text, column - 1) &&
+      is_digit_at(text, column + 1)) {
+    digits = column + 1;
+  }
+  if (is_digit_at(text, column)) {
+    digits = column;
+    while (is_digit_at(text, digits - 1)) --digits;
+  }
+  if (digits < 0) return std::nullopt;
+  return std::stoi(text.substr(static_cast<std::size_t>(digits)));
+}
+
+// The cell under every column of every line of a full Board, read off the
+// drawn screen itself: a letter, the blank after it and its digits belong
+// to the cell whose number stands there; every other blank and every line
+// off the Board to none.  Positions of one, two and three digits all occur.
+TEST(GameScreen, CellUnderEveryColumnOfTheBoardsRows) {
+  GameState game = new_game_state(3);
+  Board board;
+  for (Position p = 0; p < kBoardCells; ++p) {
+    board.cells[static_cast<std::size_t>(p)] = static_cast<char>('A' + p % 26);
+  }
+  ScriptedConsole console;
+  draw_game_screen(console, game, board);
+  std::vector<std::string> lines;
+  std::istringstream text{std::string(console.since_last_clear())};
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+
+  for (int line = 0; line < 30; ++line) {
+    const std::string& shown = lines[static_cast<std::size_t>(line)];
+    for (int column = -1; column <= 152; ++column) {
+      const bool on_board = line >= kBoardFirstLine && line < kBoardFirstLine + kBoardSide;
+      const std::optional<Position> expected =
+          on_board ? number_around(shown, column) : std::nullopt;
+      EXPECT_EQ(board_cell_at({line, column}), expected) << "line " << line << " column " << column;
+    }
+  }
+  for (const Position p : {0, 9, 10, 99, 100, 624}) {
+    const ScreenMark stretch = board_cell_stretch(p);
+    const std::string& shown = lines[static_cast<std::size_t>(stretch.at.line)];
+    EXPECT_EQ(shown.substr(static_cast<std::size_t>(stretch.at.column),
+                           static_cast<std::size_t>(stretch.width)),
+              std::string(1, board.cells[static_cast<std::size_t>(p)]) + " " + std::to_string(p));
+  }
+}
 
 }  // namespace
 }  // namespace spiraletto
