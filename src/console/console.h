@@ -68,10 +68,11 @@ class Console {
   // as in plain mode: bytes, repeated exactly.  A terminal console gives the
   // locale's encoding and shows control characters visibly.
   virtual TypedText typed_text() const { return {}; }
-  // The line to leave on the shell's screen when the program has ended (the
-  // last game's result), written once the game's own screen is gone.  Only a
-  // terminal needs it; elsewhere, as here, nothing: the transcript holds the
-  // result already.
+  // The text to leave on the shell's screen when the program has ended (the
+  // last game's result line, or the day's share text of several lines),
+  // written as it is once the game's own screen is gone: it is the game's
+  // own text, never bytes from outside.  Only a terminal needs it;
+  // elsewhere, as here, nothing: the transcript holds the result already.
   virtual void leave_on_exit(std::string_view /*line*/) {}
   // Whether the game may add text of its own to the specified screens (the
   // Italian dictionary's verdict at the question, the strict mode on the

@@ -158,6 +158,37 @@ constexpr std::array kPage3{
         "IL PIU' DIFFICILE DEL GIOCO."},
 };
 
+// Page 4, on a terminal only: what the game does beyond the rules of the
+// three pages, in their style; plain mode shows the three pages alone.
+constexpr std::array kPage4{
+    HelpParagraph{"-OLTRE LE REGOLE:", true,
+        "QUESTA  PAGINA  DESCRIVE  CIÒ CHE IL GIOCO FA OLTRE LE REGOLE DELLE PAGINE PRECEDENTI; LE OPZIONI SI SCRIVONO\n"
+        "DOPO spiraletto NELLA RIGA DI COMANDO (spiraletto --help LE ELENCA TUTTE)."},
+    HelpParagraph{"-PAROLE SCONOSCIUTE AL DIZIONARIO DEL GIOCO:", true,
+        "PRIMA DELLA DOMANDA LA CONFERMI? UNA RIGA DICE SE LA PAROLA È NEL LESSICO DEI NOMI\n"
+        "AL SINGOLARE O NEL DIZIONARIO ITALIANO (PACCHETTO hunspell-it); LA SCELTA RESTA AL GIOCATORE."},
+    HelpParagraph{"-GIOCO RIGOROSO (spiraletto --rigoroso, -r):", false,
+        "VALGONO  SOLO  LE  PAROLE  CONOSCIUTE:  UNA PAROLA CHE NESSUN DIZIONARIO CONOSCE È\n"
+        "RIFIUTATA SENZA LA DOMANDA LA CONFERMI?, E SULLO SCHERMO IL LIVELLO È SEGUITO DA RIGOROSO."},
+    HelpParagraph{"-TABELLONE DEL GIORNO (spiraletto --oggi, -o):", true,
+        "LO STESSO TABELLONE PER TUTTI IN UNA DATA, AL LIVELLO DEL GIORNO DELLA SETTIMANA\n"
+        "(DAL  FACILE  DEL LUNEDÌ ALL'IPER-ARDUO DELLA DOMENICA), CON LE SOLE PAROLE CONOSCIUTE E SENZA TARATURA. LA PARTITA DEL GIORNO\n"
+        "SI  GIOCA  UNA  VOLTA  SOLA  E  CONTA DAL PRIMO TABELLONE MOSTRATO: u, nuovo, Ctrl-C O LA FINESTRA CHIUSA SENZA RIPRENDERLA LA\n"
+        "ABBANDONANO. A FINE PARTITA UN TESTO DA CONDIVIDERE DICE LIVELLO, PAROLE VALIDE E RISULTATO SENZA SVELARE PAROLE NÉ POSIZIONI,\n"
+        "CON  UN  QUADRATINO PER TURNO: VERDE SE IN QUEL TURNO HAI FATTO PIÙ PUNTI DEL COMPUTER, GIALLO SE TANTI QUANTI, ROSSO SE MENO,\n"
+        "BIANCO PER UN PASSO; RESTA SULLO SCHERMO ANCHE DOPO L'USCITA. LO STESSO TABELLONE SI PUÒ POI RIGIOCARE PER ALLENAMENTO, CON LE\n"
+        "STESSE PAROLE."},
+    HelpParagraph{"-REVISIONE DELLA PARTITA (R A FINE PARTITA, spiraletto --rivedi, -R):", true,
+        "PER  OGNI TURNO LA TUA MOSSA ACCANTO ALLA MIGLIORE CHE IL\n"
+        "TABELLONE OFFRIVA, CON IL COMANDO CHE RIDÀ LO STESSO TABELLONE; --rivedi MOSTRA QUELLA DELL'ULTIMA PARTITA FINITA."},
+    HelpParagraph{"-PARTITA INTERROTTA:", false,
+        "UNA  PARTITA INTERROTTA (FINESTRA CHIUSA, Ctrl-C, UN GUASTO) SI PUÒ RIPRENDERE AL SUCCESSIVO AVVIO DA DOVE\n"
+        "ERA RIMASTA."},
+    HelpParagraph{"-STATISTICHE (spiraletto --statistiche, -S):", false,
+        "LE  PARTITE  REGISTRATE: VINTE, PERSE, PUNTI, LIVELLI, PARTITE DEL GIORNO E SERIE;\n"
+        "SPIRALETTO_REGISTRO=0 NON REGISTRA."},
+};
+
 // clang-format on
 
 void write_paragraph(Console& console, const HelpParagraph& paragraph) {
@@ -193,6 +224,7 @@ void show_help_pages(Console& console) {
   show_page(console, 1, kPage1, "", "");
   show_page(console, 2, kPage2, "\n", "");
   show_page(console, 3, kPage3, "", "\n  BUON DIVERTIMENTO!!!");
+  if (console.shows_extras()) show_page(console, 4, kPage4, "", "");
   console.clear_screen();
 }
 

@@ -226,26 +226,12 @@ std::optional<int> choose_level(Console& console, const ColourOption& colours) {
   }
 }
 
-namespace {
-
-// "01/05/2024 alle 12:20": the time on the player's clock.
-std::string local_time_text(std::int64_t time) {
-  const auto t = static_cast<std::time_t>(time);
-  std::tm local{};
-  if (::localtime_r(&t, &local) == nullptr) return format_utc(time);
-  char text[64];
-  if (std::strftime(text, sizeof text, "%d/%m/%Y alle %H:%M", &local) == 0) return format_utc(time);
-  return text;
-}
-
-}  // namespace
-
 bool offer_cut_game(Console& console, const CutGame& game) {
   for (;;) {
     console.clear_screen();
     console.set_colours("0B");
     console.write("\n\n UNA PARTITA È RIMASTA A METÀ\n\n La partita iniziata il " +
-                  local_time_text(game.began) + " si è interrotta prima della fine.\n\n Livello: " +
+                  format_local(game.began) + " si è interrotta prima della fine.\n\n Livello: " +
                   std::to_string(game.level) + " " + std::string(level_info(game.level).name) +
                   "\n Turno di gioco: " + std::to_string(game.turn) +
                   "\n Punti del giocatore: " + std::to_string(game.player_total) +

@@ -44,8 +44,9 @@ struct CutGame {
 // or "N"); any other answer asks again.  Throws EndOfInput as any prompt.
 bool offer_cut_game(Console& console, const CutGame& game);
 
-// The three help pages, each ending with a pause; clears the screen after the
-// last one.
+// The three help pages, each ending with a pause, and on a console that
+// shows extras (a terminal) a fourth on what the game does beyond its rules;
+// clears the screen after the last one.
 void show_help_pages(Console& console);
 
 }  // namespace spiraletto

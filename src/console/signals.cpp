@@ -21,17 +21,18 @@ namespace spiraletto::terminal {
 
 namespace {
 
+template <std::size_t Capacity>
 struct Text {
-  char bytes[256];
+  char bytes[Capacity];
   std::size_t size;
 };
 
 struct RestoreRecord {
   termios saved;
   bool has_termios;
-  Text restore;         // written on the way out
-  Text resume_colours;  // written when the program continues after a stop
-  Text farewell;        // written after restoring when a signal ends the program
+  Text<256> restore;                 // written on the way out
+  Text<256> resume_colours;          // written when the program continues after a stop
+  Text<kFarewellCapacity> farewell;  // written after restoring when a signal ends the program
   bool installed;
 };
 
@@ -52,7 +53,8 @@ std::terminate_handler g_previous_terminate = nullptr;
 // The crash handlers' own stack: a crash may come from the stack overflowing.
 alignas(16) char g_crash_stack[64 * 1024];
 
-void write_all(const Text& text) {
+template <std::size_t Capacity>
+void write_all(const Text<Capacity>& text) {
   std::size_t done = 0;
   while (done < text.size) {
     const ssize_t n = ::write(STDOUT_FILENO, text.bytes + done, text.size - done);
@@ -152,7 +154,8 @@ void on_stop_signal(int sig) {
   errno = saved_errno;
 }
 
-void copy_text(Text& to, std::string_view from) {
+template <std::size_t Capacity>
+void copy_text(Text<Capacity>& to, std::string_view from) {
   to.size = std::min(from.size(), sizeof to.bytes);
   if (to.size > 0) std::memcpy(to.bytes, from.data(), to.size);
 }

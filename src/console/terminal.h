@@ -5,6 +5,7 @@
 
 #include <termios.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -117,8 +118,12 @@ void remove_restore_handlers();
 // resume after Ctrl-Z writes to put the game's screen mode and colours back
 // (leaving_text and resuming_text).
 void set_restore_text(std::string_view restore, std::string_view resume_colours);
-// One line written after restoring when a signal ends the program (the last
-// game's result), so that it stands on the shell's screen; empty: none.
+// The text written after restoring when a signal ends the program (the last
+// game's result, or the day's share text of several lines), so that it
+// stands on the shell's screen; empty: none.  It is kept in a buffer fixed
+// beforehand, of kFarewellCapacity bytes: the longest share text fits (a
+// test builds it), and a longer text is cut there.
+inline constexpr std::size_t kFarewellCapacity = 1024;
 void set_farewell_text(std::string_view farewell);
 // Restores now, as a handler would (used on the normal way out).
 void restore_terminal();

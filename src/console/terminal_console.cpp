@@ -100,8 +100,8 @@ void TerminalConsole::set_colours(std::string_view code) {
 }
 
 // On a terminal the notice is a line of the screen, under what stands there.
-// A notice and the result line may carry bytes from outside (a path, a
-// version read from a file): they are written in their visible form.
+// A notice may carry bytes from outside (a path, a version read from a
+// file): it is written in its visible form.
 void TerminalConsole::notice(std::string_view text) {
   if (::isatty(STDOUT_FILENO) != 1) {
     Console::notice(text);
@@ -110,9 +110,11 @@ void TerminalConsole::notice(std::string_view text) {
   output_.notice(shown_from_outside(text));
 }
 
+// The result and the share text are the game's own, with line breaks meant
+// as such: they go on the shell's screen as they are, to be pasted whole.
 void TerminalConsole::leave_on_exit(std::string_view line) {
   if (!modes_.escapes()) return;
-  output_.set_exit_line(shown_from_outside(line));
+  output_.set_exit_line(line);
   terminal::set_farewell_text(output_.exit_line());
 }
 

@@ -29,8 +29,11 @@ void show_day_line(Console& console, const ColourOption& colours, DayNumber day,
   console.set_chosen_colours(colours.code);
   console.write(day_heading(day));
   console.write(
-      practice ? "\n\n Partita di allenamento: il risultato del giorno resta quello già giocato."
-               : "\n\n Una sola partita del giorno, con le sole parole conosciute.");
+      practice
+          ? "\n\n Partita di allenamento, con le sole parole conosciute come la partita del"
+            "\n giorno: il risultato del giorno resta quello già giocato."
+          : "\n\n Una sola partita del giorno, con le sole parole conosciute e senza taratura:"
+            "\n conta da quando compare il tabellone, e uscire prima della fine la abbandona.");
   console.write("\n\n ");
   console.pause();
 }
@@ -56,13 +59,13 @@ bool offer_practice(Console& console, DayNumber day, const GameRecord& played) {
 
 }  // namespace
 
-Game deal_day_game(Console& console, Random& rng, std::uint32_t day, bool practice,
-                   const PlayOptions& play) {
+Game deal_day_game(Console& console, Random& rng, std::uint32_t day, bool practice) {
   Game game;
   game.seed = day_seed(day);
   // The day's game is played on known words only, so that two results of
-  // one day are comparable; practice is an ordinary game.
-  game.strict = practice ? play.strict : true;
+  // one day are comparable; practice on its Board plays by the same words,
+  // so that it trains for them, but is never the day's result.
+  game.strict = true;
   if (!practice) game.day = day;
   fill_board(game.board, game.inventory, rng, game.seed);
   const ColourOption colours = choose_colours(console);
@@ -90,7 +93,7 @@ std::optional<Game> start_day_game(Console& console, Random& rng, const SeedSour
     done = play.day_games(*day);
   }
   if (done && !offer_practice(console, *day, *done)) return std::nullopt;
-  return deal_day_game(console, rng, *day, done.has_value(), play);
+  return deal_day_game(console, rng, *day, done.has_value());
 }
 
 }  // namespace spiraletto

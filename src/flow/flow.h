@@ -102,17 +102,23 @@ std::optional<Game> start_game(Console& console, Random& rng, const SeedSource& 
 // the day's Board and level in place of the main menu.  On a day whose game
 // is already recorded (or was played in this run, `played`), that game's
 // result and share text, and the offer to play the Board again as practice:
-// an ordinary game.  nullopt when the player declines it.  A clock out of the
-// years 2000 to 9999 deals an ordinary game, with a notice.
+// a game by the same words that is not the day's.  nullopt when the player
+// declines it.  A clock out of the years 2000 to 9999 deals an ordinary
+// game, with a notice.
 std::optional<Game> start_day_game(Console& console, Random& rng, const SeedSource& seed_source,
                                    const PlayOptions& play,
                                    const std::optional<GameRecord>& played = std::nullopt);
 
 // The day's game of `day` as it was dealt, without asking the record: the
 // Board of the day, the colour menu and the day line.  `practice` deals it
-// as an ordinary game on the same Board and level.
-Game deal_day_game(Console& console, Random& rng, std::uint32_t day, bool practice,
-                   const PlayOptions& play);
+// as a game on the same Board, level and words that is not the day's.
+Game deal_day_game(Console& console, Random& rng, std::uint32_t day, bool practice);
+
+// Whether a game given up ("nuovo", "u", or declined when offered again
+// after it was cut short) leaves a record: once the player has moved, and
+// the day's game from its first Board on, since the day is taken when its
+// Board is first shown.
+bool kept_when_given_up(const Game& game);
 
 // The record of a game that ended with `outcome` at `time`, with all the
 // game keeps beside its GameState.
@@ -149,8 +155,8 @@ bool finish_game(Console& console, const GameState& game,
 // after another.  Returns the exit status (always 0).  End of input ends it
 // cleanly: "\n" is written and 0 returned.
 // Every game that ends with a result, and every game given up ("nuovo" or
-// "u") after the player's first move, goes to `record`; a game cut short by
-// end of input does not.  When `record` fails, the console's notice says so
+// "u") that kept_when_given_up keeps, goes to `record`; a game cut short by
+// end of input does not (the keeper holds it).  When `record` fails, the console's notice says so
 // and play goes on.  An empty `record` records nothing.
 // A `keeper` hears when each game is dealt, begins and ends for good; a game
 // cut short by end of input is never ended for it.

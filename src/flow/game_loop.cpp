@@ -39,11 +39,11 @@ void keep_record(Console& console, const RecordSink& record, const GameRecord& k
   if (const std::optional<std::string> notice = record(kept)) console.notice_before_clear(*notice);
 }
 
-// A game given up before the player's first move leaves no record.  Gives
-// the record of one given up after it.
+// Gives the record of a game given up, when it leaves one (see
+// kept_when_given_up).
 std::optional<GameRecord> keep_given_up(Console& console, const RecordSink& record,
                                         const Game& game) {
-  if (game.state.player.last_move.empty()) return std::nullopt;
+  if (!kept_when_given_up(game)) return std::nullopt;
   GameRecord kept = game_record(game, Outcome::GivenUp, std::time(nullptr));
   keep_record(console, record, kept);
   return kept;
@@ -57,14 +57,43 @@ void note_player_move(Game& game) {
       {player.last_move, pass ? PositionList{} : game.state.player_word_positions});
 }
 
-// The review of a game just finished, as the player reads it.
-std::string review_of_game(const Game& game) {
-  const std::optional<Review> review = review_game(game_log_of(game));
-  if (!review) return " Questa partita non si può rivedere.\n";
-  return review_text(*review);
-}
+// The review of a game just finished, worked out once when first asked for:
+// the share text, the record and R all read the same one.
+class FinishedReview {
+ public:
+  FinishedReview(const Game& game, std::int64_t time) : log_(game_log_of(game)) {
+    log_.time = time;
+  }
+  const std::optional<Review>& review() {
+    if (!done_) {
+      review_ = review_game(log_);
+      done_ = true;
+    }
+    return review_;
+  }
+  std::optional<int> percent() {
+    const std::optional<Review>& worked_out = review();
+    if (!worked_out) return std::nullopt;
+    return worked_out->percent;
+  }
+  // As the player reads it.
+  std::string text() {
+    const std::optional<Review>& worked_out = review();
+    if (!worked_out) return " Questa partita non si può rivedere.\n";
+    return review_text(*worked_out);
+  }
+
+ private:
+  GameLog log_;
+  bool done_ = false;
+  std::optional<Review> review_;
+};
 
 }  // namespace
+
+bool kept_when_given_up(const Game& game) {
+  return game.day.has_value() || !game.state.player.last_move.empty();
+}
 
 GameRecord game_record(const Game& game, Outcome outcome, std::int64_t time) {
   GameRecord kept = record_of(game.state, game.seed, outcome, time);
@@ -73,8 +102,6 @@ GameRecord game_record(const Game& game, Outcome outcome, std::int64_t time) {
   kept.moves = game.moves;
   kept.word_set = word_set_identity();
   if (game.day) {
-    // The share text shows the review's share, so it is worked out here.
-    if (outcome != Outcome::GivenUp) kept.review_percent = review_percent(game_log_of(game));
     kept.turn_marks = game.turn_marks;
     kept.italian_dictionary = game.italian_dictionary;
     kept.lexicon = game.lexicon;
@@ -168,6 +195,7 @@ bool finish_game(Console& console, const GameState& game, const std::function<vo
 
 GameEnd play_game(Console& console, Random& rng, Game& game) {
   const WordRules rules{game.strict, &italian_dictionary()};
+  const TurnRules turn{game.day.has_value()};
   // Which words count in a strict game, for the day's share text: the
   // game's Dictionary and the lexicon, the Italian dictionary giving only
   // the reason of a refusal.
@@ -185,7 +213,7 @@ GameEnd play_game(Console& console, Random& rng, Game& game) {
     // the computer's answer, bonuses included.
     const int player_before = game.state.player.total;
     const int computer_before = game.state.computer.total;
-    switch (player_turn(console, game.state, game.board, game.inventory, rules)) {
+    switch (player_turn(console, game.state, game.board, game.inventory, rules, turn)) {
       case PlayerTurnResult::Quit:
         return GameEnd::Quit;
       case PlayerTurnResult::NewGame:
@@ -234,7 +262,12 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
       if (keeper) keeper->began(*game);
       switch (play_game(console, rng, *game)) {
         case GameEnd::Quit:
-          keep_given_up(console, record, *game);
+          // The day's game given up goes on the shell's screen as any
+          // result of the day does.
+          if (const std::optional<GameRecord> kept = keep_given_up(console, record, *game);
+              kept && game->day) {
+            console.leave_on_exit(share_text(*kept));
+          }
           ended();
           return 0;
         case GameEnd::Abandoned:  // the colour menu clears the screen next
@@ -242,15 +275,18 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
           ended();
           continue;
         case GameEnd::Over: {
-          const GameRecord kept =
-              game_record(*game, outcome_by_totals(game->state), std::time(nullptr));
+          GameRecord kept = game_record(*game, outcome_by_totals(game->state), std::time(nullptr));
+          FinishedReview reviewed(*game, kept.time);
+          // The share text shows the review's share, and the record keeps
+          // it: both take it from the one review, as R does.
+          if (game->day || record) kept.review_percent = reviewed.percent();
           remember(*game, kept);
           const auto keep = [&] {
             keep_record(console, record, kept);
             ended();
           };
           const std::string share = game->day ? share_text(kept) : std::string();
-          const auto review = [&game] { return review_of_game(*game); };
+          const auto review = [&reviewed] { return reviewed.text(); };
           if (!finish_game(console, game->state, keep, share, review)) return 0;
           continue;
         }

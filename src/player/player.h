@@ -29,6 +29,15 @@ struct WordRules {
   ItalianDictionary* italian = nullptr;
 };
 
+// What a game played once allows at the prompt.
+struct TurnRules {
+  // The board of the day's game, which a player plays once: calibration
+  // ("t") is refused with one line, so that the results of a day compare,
+  // and on a console that shows extras "u" and "nuovo" ask before they give
+  // the game up.
+  bool once_only = false;
+};
+
 // One prompt and its reaction.  Quit: "\n" has been written and the program
 // ends.  NewGame: the game is abandoned.  Repeat: the screen is drawn again
 // (after a choice, an empty line or a rejected word; a rejection's message,
@@ -39,9 +48,11 @@ struct WordRules {
 // Reads the counts of the last game screen (letters, vowels, consonants).
 // A word that the game's Dictionary does not know is judged by `rules`: on a
 // console that shows extras the Italian dictionary's verdict stands before
-// the question; under strict rules there is no question.
+// the question; under strict rules there is no question.  `turn` says what
+// a game played once allows; a question declined gives Repeat.
 PlayerTurnResult player_turn(Console& console, GameState& game, Board& board,
-                             LetterInventory& inventory, const WordRules& rules = {});
+                             LetterInventory& inventory, const WordRules& rules = {},
+                             const TurnRules& turn = {});
 
 // The line that the question follows on a console that shows extras: what
 // counts says of the word (a noun of the lexicon; Italian but no singular

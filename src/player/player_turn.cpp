@@ -23,6 +23,13 @@ constexpr std::string_view kCalibrationLevels =
     "\n ATTENZIONE! LA FUNZIONE DI TARATURA E' DISPONIBILE SOLO DAL LIVELLO MEDIO AL LIVELLO "
     "ARDUO!";
 
+// The day's game, played once: no calibration, and a question before it is
+// given up.
+constexpr std::string_view kCalibrationOnceOnly =
+    "\n La taratura non si usa nella partita del giorno, che vale alla pari per tutti.";
+constexpr std::string_view kGiveUpOnceOnly =
+    "\n La partita del giorno vale una volta sola: la abbandoni? (s/N) ";
+
 constexpr std::string_view kBothPassed =
     "\n\n FINE PARTITA, ENTRAMBI I GIOCATORI HANNO CHIESTO PASSO!";
 constexpr std::string_view kFivePasses = "\n IL GIOCATORE NON PUO' CHIEDERE PIU' DI 5 PASSI!";
@@ -270,12 +277,23 @@ std::optional<std::string> word_check_failure(const GameState& game, std::string
   return std::nullopt;
 }
 
+// Whether the player leaves the game: at once, but for the day's game on a
+// console that shows extras, which asks first.
+bool leaves(Console& console, const TurnRules& turn) {
+  if (!turn.once_only || !console.shows_extras()) return true;
+  console.write(kGiveUpOnceOnly);
+  const std::string answer = console.read_line();
+  return answer == "s" || answer == "S";
+}
+
 PlayerTurnResult player_turn(Console& console, GameState& game, Board& board,
-                             LetterInventory& inventory, const WordRules& rules) {
+                             LetterInventory& inventory, const WordRules& rules,
+                             const TurnRules& turn) {
   console.write(kPrompt);
   const std::string line =
       console.read_pointed_line(WordPointer(board, console.typed_text().encoding));
   if (line == "u") {
+    if (!leaves(console, turn)) return PlayerTurnResult::Repeat;
     console.write("\n");
     return PlayerTurnResult::Quit;
   }
@@ -284,8 +302,12 @@ PlayerTurnResult player_turn(Console& console, GameState& game, Board& board,
     clear_marks_if_any(game, board);
     return PlayerTurnResult::Repeat;
   }
-  if (line == "t") return choose_calibration(console, game);
-  if (line == "nuovo") return PlayerTurnResult::NewGame;
+  if (line == "t") {
+    if (turn.once_only) return reject(console, kCalibrationOnceOnly);
+    return choose_calibration(console, game);
+  }
+  if (line == "nuovo")
+    return leaves(console, turn) ? PlayerTurnResult::NewGame : PlayerTurnResult::Repeat;
   if (line == "aiuto") {
     show_help_pages(console);
     return PlayerTurnResult::Repeat;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <limits>
 
 #include "game/board.h"
@@ -137,6 +138,15 @@ std::string format_utc(std::int64_t time) {
   put(17, clock.seconds().count(), 2);
   text[19] = 'Z';
   return {text.data(), 20};
+}
+
+std::string format_local(std::int64_t time) {
+  const auto t = static_cast<std::time_t>(time);
+  std::tm local{};
+  if (::localtime_r(&t, &local) == nullptr) return format_utc(time);
+  char text[64];
+  if (std::strftime(text, sizeof text, "%d/%m/%Y alle %H:%M", &local) == 0) return format_utc(time);
+  return text;
 }
 
 std::optional<std::int64_t> parse_utc(std::string_view text) {

@@ -147,8 +147,8 @@ void print_review_shares(std::ostream& out, const Statistics& stats) {
   out << left("ULTIME " + number(stats.last_share_count), kNameWidth)
       << right(number(stats.last_share_count), kCountWidth)
       << right(number(rounded(last, stats.last_share_count)) + "%", kCountWidth) << '\n';
-  out << "% COLTO: la parte dei punti delle mosse migliori, turno per turno, che hai\n"
-         "preso (spiraletto --rivedi); ULTIME: le ultime partite che la hanno.\n";
+  out << "% COLTO: quanto hai colto, turno per turno, dei punti delle mosse migliori\n"
+         "(spiraletto --rivedi); ULTIME: le ultime partite riviste.\n";
 }
 
 }  // namespace

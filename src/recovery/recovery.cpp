@@ -281,7 +281,7 @@ std::optional<int> Recovery::replay(RecoveryLog log, bool take, Random& rng,
   }
   if (fd_ < 0) return std::nullopt;  // over for good in the replay: recorded, and the file gone
   // Given up at the offer: recorded once, as "nuovo" would have, then gone.
-  if (settled && record && !settled->state.player.last_move.empty()) {
+  if (settled && record && kept_when_given_up(*settled)) {
     if (const auto notice = record(game_record(*settled, Outcome::GivenUp, clock_()))) {
       console_.notice_on_next_screen(*notice);  // it says itself that the game was not recorded
     }

@@ -20,9 +20,10 @@
 // the greatest bonuses): once that falls below the best found
 // the search is over.  A word whose tighter bound (the shortest path through
 // its letters) cannot reach the best is skipped; inside a word, a branch
-// whose bound cannot reach it is cut.  The letters' cells are tried in
-// increasing Position order, so that the first placement found of a word's
-// best points is also the one whose Positions come first.
+// whose bound cannot reach it is cut, and at equal points one whose path is
+// surely longer.  The letters' cells are tried in increasing Position
+// order, so that the first placement found of a word's best points and
+// path is also the one whose Positions come first.
 #include "review/best_move.h"
 
 #include <algorithm>
@@ -49,6 +50,17 @@ constexpr int kBonusPoints = 10;
 constexpr double kPathSlack = 1e-9;
 
 bool is_bonus_position(Position p) { return p % 10 == 5 || p % 10 == 8; }
+
+// Of equal points the most compact move is shown, as the one a player would
+// rather look for: the smaller sum of distances (paths closer than the
+// slack are equal), then the Dictionary's order; of one word's placements
+// the first found, whose Positions come first.
+bool beats(int points, double path, int index, const BestMove& best) {
+  if (points != best.points) return points > best.points;
+  if (path < best.path - kPathSlack) return true;
+  if (path > best.path + kPathSlack) return false;
+  return index < best.word_index;
+}
 
 // The same test, in the same order of operations, as the player's
 // reading-direction bonus, on one hop.
@@ -137,11 +149,11 @@ class Search {
     const auto& first = by_letter_[letters_[0]];
     double shortest = INFINITY;
     for (std::size_t j = 0; j < first.size(); ++j) shortest = std::min(shortest, rest_[0][j]);
-    if (!can_win(bound(0, shortest, 0, first_bonus()))) return;
+    if (!can_win(bound(0, shortest, 0, first_bonus()), shortest)) return;
     for (std::size_t j = 0; j < first.size(); ++j) {
       const int cell = first[j];
       const int bonus = is_bonus_position(cells_[static_cast<std::size_t>(cell)]) ? 1 : 0;
-      if (!can_win(bound(0, rest_[0][j], 0, bonus))) continue;
+      if (!can_win(bound(0, rest_[0][j], 0, bonus), rest_[0][j])) continue;
       place(0, cell);
       extend(1, 0.0, 0, bonus);
       unplace(0, cell);
@@ -181,8 +193,12 @@ class Search {
     return points;
   }
 
-  bool can_win(int points) const {
-    return points > best_->points || (points == best_->points && index_ < best_->word_index);
+  // Whether a placement of at most `points`, whose path is at least
+  // `shortest` (a bound summed in another order), may still beat the best:
+  // at equal points only a path that is not surely longer can.
+  bool can_win(int points, double shortest) const {
+    if (points != best_->points) return points > best_->points;
+    return shortest - kPathSlack <= best_->path + kPathSlack;
   }
 
   // rest_[k][j]: the shortest way from the j-th cell of letter k through
@@ -233,7 +249,8 @@ class Search {
       const double next_path =
           path + distance_[static_cast<std::size_t>(from) * count + static_cast<std::size_t>(cell)];
       const int next_oriented = oriented + (is_oriented(from_position, p) ? 1 : 0);
-      if (!can_win(bound(k, next_path + rest_here[j], next_oriented, next_bonus))) continue;
+      const double shortest = next_path + rest_here[j];
+      if (!can_win(bound(k, shortest, next_oriented, next_bonus), shortest)) continue;
       place(k, cell);
       extend(k + 1, next_path, next_oriented, next_bonus);
       unplace(k, cell);
@@ -247,11 +264,13 @@ class Search {
     }
     ++best_->placements;
     const int points = word_part_ + cells_part(positions.view());
-    if (!can_win(points)) return;
+    const double path = path_length(positions.view());
+    if (!beats(points, path, index_, *best_)) return;
     best_->word = word_;
     best_->word_index = index_;
     best_->positions = positions;
     best_->points = points;
+    best_->path = path;
   }
 
   const GameState& game_;
@@ -278,6 +297,7 @@ BestMove nothing_yet() {
   BestMove best;
   best.points = -1;
   best.word_index = INT_MAX;
+  best.path = INFINITY;
   return best;
 }
 
@@ -312,7 +332,6 @@ BestMove find_best_move(const GameState& game, const Board& board) {
   BestMove best = nothing_yet();
   for (const Entry& entry : words) {
     if (entry.bound < best.points) break;
-    if (entry.bound == best.points && entry.index > best.word_index) continue;
     search.prepare(counting[static_cast<std::size_t>(entry.index)], entry.index);
     search.run(best);
   }

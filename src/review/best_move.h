@@ -21,6 +21,7 @@ struct BestMove {
   int word_index = -1;    // its index in counting_words(); -1 when none
   PositionList positions;
   int points = 0;       // what the move adds to the player's total
+  double path = 0;      // the sum of its hops' distances, which breaks ties of points
   long placements = 0;  // complete placements scored to find it (the search's work)
 
   bool found() const { return word_index >= 0; }
@@ -31,8 +32,9 @@ struct BestMove {
 // player's word checks let through (no longer than the letters left, not played by either
 // side in an earlier turn); placements: distinct cells holding its letters
 // in upper case, at level 8 at most five of them on Positions ending in 5 or
-// 8.  Of equal points the first word in counting_words() order (the
-// Dictionary's first) wins, then the
+// 8.  Of equal points the most compact move wins: the smallest sum of
+// distances (path_length), then the first word in counting_words() order
+// (the Dictionary's first), then the
 // placement whose Positions, in word order, come first (compared as lists).
 BestMove find_best_move(const GameState& game, const Board& board);
 

@@ -8,6 +8,7 @@
 #include "flow/flow.h"
 #include "game/game_screen.h"
 #include "player/player.h"
+#include "record/record.h"
 #include "words/words.h"
 
 namespace spiraletto {
@@ -110,6 +111,9 @@ Replayed play_again(unsigned seed, int level, bool calibration, const Chooser& c
   return played;
 }
 
+// The widest line of the review: a terminal of 80 columns shows it as it is.
+constexpr std::size_t kReviewColumns = 80;
+
 std::string padded(std::string text, std::size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
   return text;
@@ -131,6 +135,8 @@ std::optional<Review> review_game(const GameLog& log) {
       return std::nullopt;
     }
     Review review;
+    review.time = log.time;
+    review.seed = log.seed;
     review.level = log.level;
     review.turns = std::move(played.turns);
     for (ReviewTurn& turn : review.turns) {
@@ -164,31 +170,45 @@ std::optional<int> review_percent(const GameLog& log) {
 }
 
 std::string review_text(const Review& review) {
-  std::string text =
-      " REVISIONE DELLA PARTITA (livello " + std::string(level_info(review.level).name) + ")\n";
+  const std::string level =
+      std::to_string(review.level) + " " + std::string(level_info(review.level).name);
+  std::string text = " REVISIONE DELLA PARTITA finita il " + format_local(review.time) +
+                     ", livello " + level + "\n";
+  text += " Lo stesso tabellone: spiraletto --seed " + std::to_string(review.seed) +
+          ", poi il livello " + level + ".\n\n";
   text +=
-      " Per ogni turno, la mossa migliore del tabellone com'era in quel turno: le parole del\n"
-      " Dizionario e i nomi del lessico non ancora usati, con i punti che le tue regole ti\n"
-      " avrebbero dato.\n\n";
+      " Per ogni turno, la mossa migliore che il tabellone offriva in quel momento: la\n"
+      " parola del Dizionario o il nome del lessico non ancora giocato che ti avrebbe\n"
+      " dato più punti, con le regole della partita. A pari punti, quella dal percorso\n"
+      " più corto.\n\n";
   text += " TURNO  LA TUA MOSSA         LA MOSSA MIGLIORE\n";
   for (const ReviewTurn& turn : review.turns) {
     std::string played = turn.move + " (" + std::to_string(turn.move_points) + ")";
     if (turn.gain != turn.move_points)
       played += " +" + std::to_string(turn.gain - turn.move_points);
     if (!turn.counts) played += " *";
-    std::string best = "nessuna parola possibile";
-    if (turn.best.found()) {
-      best = std::string(turn.best.word) + " (" + std::to_string(turn.best.points) + ") in";
-      for (const Position p : turn.best.positions.view()) best += " " + std::to_string(p);
-    }
     const std::string number = std::to_string(turn.turn);
-    text.append(6 - std::min<std::size_t>(number.size(), 5), ' ');
-    text += number;
-    text += "  ";
-    text += padded(played, 20);
-    text += ' ';
-    text += best;
-    text += '\n';
+    std::string line(6 - std::min<std::size_t>(number.size(), 5), ' ');
+    line += number;
+    line += "  ";
+    line += padded(played, 20);
+    line += ' ';
+    if (!turn.best.found()) {
+      text += line + "nessuna parola possibile\n";
+      continue;
+    }
+    // The Positions run on under the best move's column when the line is full.
+    const std::size_t column = line.size();
+    line += std::string(turn.best.word) + " (" + std::to_string(turn.best.points) + ") in";
+    for (const Position p : turn.best.positions.view()) {
+      const std::string position = " " + std::to_string(p);
+      if (line.size() + position.size() > kReviewColumns) {
+        text += line + "\n";
+        line = std::string(column + 2, ' ');
+      }
+      line += position;
+    }
+    text += line + "\n";
   }
   if (std::any_of(review.turns.begin(), review.turns.end(),
                   [](const ReviewTurn& turn) { return !turn.counts; })) {

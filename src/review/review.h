@@ -45,6 +45,8 @@ struct ReviewTurn {
 };
 
 struct Review {
+  std::int64_t time = 0;  // when the game ended, as its log says
+  unsigned seed = 0;      // the Board's seed, which deals the same Board again
   int level = 1;
   std::vector<ReviewTurn> turns;
   long player_points = 0;  // the sum of the gains of the turns whose move counts
@@ -67,8 +69,10 @@ GameLog game_log_of(const Game& game);
 // review_percent(game_log_of(game)).
 std::optional<int> review_percent(const GameLog& log);
 
-// The review as the player reads it: a heading, one line per turn, the sums
-// and the share.  Each line ends with "\n".
+// The review as the player reads it: a heading (the local date and time the
+// game ended, its level, and the command that deals its Board again), one
+// line per turn, the sums and the share.  Each line ends with "\n" and
+// fits 80 columns: a best move too long for its line goes on under it.
 std::string review_text(const Review& review);
 
 // A game in which the player plays the best move at every turn (a pass

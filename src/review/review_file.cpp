@@ -139,7 +139,8 @@ RecordSink keeping_reviews(RecordSink inner, const RecordPlace& place) {
     if (record.outcome == Outcome::GivenUp || record.moves.empty()) return inner(record);
     GameRecord kept = record;
     const GameLog log = game_log_of(record);
-    kept.review_percent = review_percent(log);
+    // The loop hands over the share of the review it has worked out already.
+    if (!kept.review_percent) kept.review_percent = review_percent(log);
     std::optional<std::string> notice;
     if (const std::optional<AppendFailure> failure = append_line(path, format_game_log(log))) {
       notice = "la partita non potrà essere rivista: " + failure->why;
@@ -176,7 +177,7 @@ std::optional<std::string> run_review(const RecordPlace& place, std::ostream& ou
            "rivedere.\n";
     return std::nullopt;
   }
-  out << " Partita finita il " << format_utc(last.log->time) << "\n" << review_text(*review);
+  out << review_text(*review);  // its heading says when the game ended
   return std::nullopt;
 }
 

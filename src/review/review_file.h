@@ -36,9 +36,10 @@ GameLog game_log_of(const GameRecord& record);
 // The review's file beside the record's file at `record_path`.
 std::string review_path(const std::string& record_path);
 
-// Wraps the record's sink: a finished game's record gets its review share,
-// and its moves are appended to the review's file before the record line
-// is kept.  Recording off (an empty `inner`) keeps nothing here either.
+// Wraps the record's sink: a finished game's record gets its review share
+// (unless it carries one already, as the game loop's records do), and its
+// moves are appended to the review's file before the record line is kept.  Recording off (an empty
+// `inner`) keeps nothing here either.
 RecordSink keeping_reviews(RecordSink inner, const RecordPlace& place);
 
 // --rivedi: prints the review of the last finished game on `out`, or one

@@ -5,6 +5,7 @@
 // and the record's file; nothing here talks to the terminal.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -68,9 +69,28 @@ char turn_mark(bool player_passed, int player_points, int computer_points);
 // result of a day's game and spoil nothing: no word and no Position, only
 // the date, the level, the words that counted, the result with both totals,
 // the turns, the share of the best moves when a review was made, one symbol
-// per turn, and the command that deals the same Board.
+// per turn, and the command that deals the same Board.  A game given up
+// says so ("Abbandonata al turno 3, 120 a 150"), never that it was lost.
+// The text is the game's own: its line breaks are meant as line breaks.
 // REQUIRES: record.day.
 std::string share_text(const GameRecord& record);
+
+// The turns that the share text counts: one per move of the player (a word
+// or a pass, each with the computer's answer), so one per symbol.  A game
+// that two passes end counts the player's last pass, which the game screen's
+// turn counter does not; a game given up counts the turns played before.
+int share_turns(const GameRecord& record);
+
+// The most a share text can hold, as the record reads a day's game back: a
+// turn mark more than the sixteen turns (as older records may keep), and
+// the review's share up to the record's own bound.
+inline constexpr std::size_t kMaxShareTurns = 17;
+inline constexpr int kMaxSharedPercent = 9999;
+
+// The longest share text the game can make: the longest level's name, both
+// dictionaries, the widest totals and share, every turn.  The space kept for
+// the share text on the way out by a signal is checked against it.
+std::string longest_share_text();
 
 // ---- The record's days -------------------------------------------------------
 

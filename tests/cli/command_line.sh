@@ -108,5 +108,12 @@ board --seed=54321 >"$work/c"
 cmp -s "$work/a" "$work/b" || fail "seed 12345 dealt two different Boards"
 cmp -s "$work/a" "$work/c" && fail "seeds 12345 and 54321 dealt the same Board"
 
+# The manual page's synopsis names every option that --help lists, and no other.
+manual=$(dirname "$0")/../../man/spiraletto.6
+synopsis=$(sed -n '/^\.SH SINTASSI/,/^\.SH /p' "$manual" | grep -o '\\-[A-Za-z]' | tr -d '\\-' | sort -u)
+listed=$("$bin" --help | grep -oE '^  -[A-Za-z],' | tr -dc 'A-Za-z\n' | sort -u)
+[[ -n $listed && $synopsis == "$listed" ]] ||
+  fail "the manual's synopsis names '$(echo $synopsis)', --help lists '$(echo $listed)'"
+
 ((failures == 0)) || exit 1
 echo "command line: ${#cases[@]} command lines and the seeded Boards as expected"

@@ -39,7 +39,13 @@ printf '%s\n' "" 3 s "" 5 passo passo passo passo passo passo n |
   SPIRALETTO_REGISTRO=0 timeout 120 "$bin" --seed 20240501 >"$work/unkept.out" 2>/dev/null
 cmp -s "$work/game.out" "$work/unkept.out" || fail "keeping the moves changed the transcript"
 out=$(review "$state" --rivedi)
-[[ $out == *"REVISIONE DELLA PARTITA (livello ALTO)"* ]] || fail "review heading: $out"
+[[ $out == *"REVISIONE DELLA PARTITA finita il "*", livello 5 ALTO"* ]] || fail "review heading: $out"
+[[ $out == *"Lo stesso tabellone: spiraletto --seed 20240501, poi il livello 5 ALTO."* ]] ||
+  fail "the review's Board: $out"
+# Every line fits 80 columns (characters, as the terminal counts them).
+while IFS= read -r line; do
+  (($(LC_ALL=C.UTF-8 wc -m <<<"$line") - 1 <= 80)) || fail "review line over 80 columns: $line"
+done <<<"$out"
 (($(grep -c ' passo (0) ' <<<"$out") >= 5)) || fail "a line per pass: $out"
 [[ $out == *"Hai colto il 0% di quanto offriva il tabellone, turno per turno."* ]] ||
   fail "share: $out"

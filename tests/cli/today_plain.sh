@@ -40,7 +40,7 @@ IFS=$'\t' read -r -a fields <"$record"
   fail "the day's game line: ${fields[*]}"
 share "$work/first" >"$work/share1"
 (($(wc -l <"$work/share1") == 5)) || fail "share text: $(cat "$work/share1")"
-grep -q "^Persa (abbandonata) " "$work/share1" || fail "a day's game given up is not lost"
+grep -q "^Abbandonata al turno 1, " "$work/share1" || fail "a day's game given up: $(cat "$work/share1")"
 
 # Started again: the result and its share text, then practice.
 today second "" s 3 s "" "" passo nuovo n
@@ -49,7 +49,8 @@ cmp -s "$work/share1" "$work/share2" || fail "the share text changed"
 grep -q "Partita di allenamento" "$work/second" || fail "no practice game"
 (($(wc -l <"$record") == 2)) || fail "practice left no line"
 IFS=$'\t' read -r -a fields < <(tail -n 1 "$record")
-[[ ${fields[13]} == - && ${fields[14]} == - && ${fields[11]} == 0 ]] ||
+# Practice plays by the day's words (strict), but is no day's game.
+[[ ${fields[13]} == - && ${fields[14]} == - && ${fields[11]} == 1 ]] ||
   fail "practice recorded as: ${fields[*]}"
 (($(grep -c "già stata giocata" "$work/second") == 2)) ||
   fail "after practice the day's result is not shown again"

@@ -24,6 +24,7 @@ class PageRecorder final : public Console {
   }
   void set_colours(std::string_view code) override { inner_.set_colours(code); }
   void pause() override { inner_.pause(); }
+  bool shows_extras() const override { return inner_.shows_extras(); }
 
   // The text written between consecutive clears.
   std::vector<std::string> pages() const {
@@ -84,6 +85,36 @@ TEST_F(HelpPagesTest, ThreePagesEachAfterAClearAndEndingWithAPause) {
   EXPECT_EQ(pages_[1].rfind("\n" + heading_line(2) + "\n\n -BONUS ZERO LETTERE: ", 0), 0u);
   EXPECT_NE(pages_[2].find("\n  BUON DIVERTIMENTO!!!\n\n  " + std::string(kPausePrompt)),
             std::string::npos);
+}
+
+// On a terminal a fourth page follows, in the pages' style, on what the
+// game does beyond its rules; the three pages before it are those of plain
+// mode byte for byte.
+TEST_F(HelpPagesTest, AFourthPageOnATerminalOnly) {
+  ScriptedConsole terminal{{"", "", "", ""}};
+  terminal.set_shows_extras(true);
+  PageRecorder recorder{terminal};
+  show_help_pages(recorder);
+  EXPECT_EQ(terminal.answers_left(), 0u);
+  EXPECT_TRUE(terminal.since_last_clear().empty());
+  const std::vector<std::string> pages = recorder.pages();
+  ASSERT_EQ(pages.size(), 4u);
+  for (std::size_t page = 0; page < 3; ++page) EXPECT_EQ(pages[page], pages_[page]);
+  const std::string& fourth = pages[3];
+  EXPECT_EQ(fourth.rfind("\n" + heading_line(4) + "\n\n -OLTRE LE REGOLE: ", 0), 0u) << fourth;
+  EXPECT_EQ(fourth.substr(fourth.size() - 5 - kPausePrompt.size()),
+            "\n\n  " + std::string(kPausePrompt) + "\n");
+  for (const std::string_view said :
+       {"hunspell-it", "--rigoroso", "--oggi", "--rivedi", "R A FINE PARTITA", "RIPRENDERE",
+        "--statistiche", "Ctrl-C", "SENZA TARATURA"}) {
+    EXPECT_NE(fourth.find(said), std::string::npos) << said;
+  }
+  for (const std::string& line : split_lines(fourth)) {
+    // Its accented capitals are two bytes each; the width is in characters.
+    std::size_t characters = 0;
+    for (const char ch : line) characters += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    EXPECT_LE(characters, 130u) << line;
+  }
 }
 
 TEST_F(HelpPagesTest, LinesArePlainAsciiAndAtMost130Wide) {

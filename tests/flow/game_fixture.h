@@ -141,6 +141,9 @@ class GameConsole final : public Console, public ScreenAnswers {
   // The last line handed over to stand on the shell's screen after the program.
   const std::string& exit_line() const { return exit_line_; }
   void leave_on_exit(std::string_view line) override { exit_line_ = line; }
+  // Takes the extras of terminal mode (off by default, as in plain mode).
+  void set_shows_extras(bool shows) { shows_extras_ = shows; }
+  bool shows_extras() const override { return shows_extras_; }
   int count(std::string_view text) const {
     int n = 0;
     for (std::size_t at = transcript_.find(text); at != std::string::npos;
@@ -169,6 +172,7 @@ class GameConsole final : public Console, public ScreenAnswers {
   std::vector<std::string> notices_;
   std::string transcript_;
   std::size_t last_clear_ = 0;
+  bool shows_extras_ = false;
 };
 
 // The game's generator for the Board fill (every draw of a row or column),

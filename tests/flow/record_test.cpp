@@ -120,6 +120,26 @@ TEST(GameRecords, GamesWithAResultAndGamesGivenUpAfterAMove) {
   }
 }
 
+// A finished game's record carries the share of the best moves from the
+// loop's one review, the one R shows; a game given up has none.
+TEST(GameRecords, AFinishedGameCarriesTheShareOfItsReview) {
+  RecordedRun run([](GameConsole& c) {
+    c.start(5);
+    // Five passes, and the move after them ends the game.
+    c.answers({"passo", "passo", "passo", "passo", "passo", "passo", "s"});
+    c.choose(3);
+    c.play_a_word();
+    c.answer("u");
+  });
+  run.run_glibc();  // the review plays the game again with the game's generator
+  ASSERT_EQ(run.kept.size(), 2U);
+  ASSERT_TRUE(run.kept[0].review_percent);
+  EXPECT_GE(*run.kept[0].review_percent, 0);
+  EXPECT_LE(*run.kept[0].review_percent, 100);
+  EXPECT_EQ(run.kept[1].outcome, Outcome::GivenUp);
+  EXPECT_FALSE(run.kept[1].review_percent);
+}
+
 TEST(GameRecords, AGivenUpGameKeepsItsScoresTurnsAndBestWord) {
   RecordedRun run([](GameConsole& c) {
     c.start(4);

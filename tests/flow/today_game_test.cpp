@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -179,7 +180,7 @@ TEST(TodayGame, OncePlayedShowsItsShareTextAndPracticeLeavesTheDayAsItWas) {
                                          "2026",
                                          std::to_string(day_game.player_total),
                                          std::to_string(day_game.computer_total),
-                                         std::to_string(day_game.turns)};
+                                         std::to_string(share_turns(day_game))};
   for (const std::string& number : numbers_in(share)) {
     EXPECT_TRUE(allowed.contains(number)) << number;
   }
@@ -197,9 +198,11 @@ TEST(TodayGame, OncePlayedShowsItsShareTextAndPracticeLeavesTheDayAsItWas) {
             std::string::npos);
   EXPECT_NE(second.transcript().find("Partita di allenamento"), std::string::npos);
   ASSERT_EQ(record.kept.size(), 2U);
+  EXPECT_NE(second.transcript().find("Partita di allenamento, con le sole parole conosciute"),
+            std::string::npos);
   EXPECT_EQ(record.kept[1].day, std::nullopt);
   EXPECT_EQ(record.kept[1].seed, day);
-  EXPECT_FALSE(record.kept[1].strict);
+  EXPECT_TRUE(record.kept[1].strict);  // by the day's words
   EXPECT_EQ(record.lookup(day), day_game);
   EXPECT_EQ(second.exit_line().find("SPIRALETTO: partita"), 0U);  // practice's own line
 
@@ -231,7 +234,7 @@ TEST(TodayGame, PlayedOnceInARunEvenWithoutARecord) {
   EXPECT_EQ(console.answers_left(), 0U);
 }
 
-TEST(TodayGame, AGameGivenUpAfterAMoveIsTheDaysGameLost) {
+TEST(TodayGame, AGameGivenUpAfterAMoveIsTheDaysGameGivenUp) {
   Record record;
   GameConsole console;
   console.answer("");
@@ -243,7 +246,129 @@ TEST(TodayGame, AGameGivenUpAfterAMoveIsTheDaysGameLost) {
   ASSERT_EQ(record.kept.size(), 1U);
   EXPECT_EQ(record.kept[0].outcome, Outcome::GivenUp);
   EXPECT_EQ(record.kept[0].day, 20261217U);
-  EXPECT_NE(console.transcript().find("Persa (abbandonata)"), std::string::npos);
+  EXPECT_NE(console.transcript().find("\nAbbandonata al turno 1, " +
+                                      std::to_string(record.kept[0].player_total) + " a 0\n🟩\n"),
+            std::string::npos);
+  EXPECT_EQ(console.transcript().find("Persa"), std::string::npos);
+}
+
+// The day is taken when its Board is first shown: leaving before a move
+// gives the day's game up, and the next start says so.
+TEST(TodayGame, QuitAtItsFirstBoardTheDayIsGivenUp) {
+  const std::int64_t noon = local_time(20261217, 12, 0, 0);
+  Record record;
+  GameConsole first;
+  first.answer("");
+  choose_day(first);
+  first.answer("u");
+  StarvedRandom rng;
+  EXPECT_EQ(run_today(first, rng, record, {noon}), 0);
+  ASSERT_EQ(record.kept.size(), 1U);
+  EXPECT_EQ(record.kept[0].outcome, Outcome::GivenUp);
+  EXPECT_EQ(record.kept[0].day, 20261217U);
+  const std::string share = share_text(record.kept[0]);
+  EXPECT_NE(share.find("\nAbbandonata al turno 0, 0 a 0\nspiraletto --oggi"), std::string::npos);
+  EXPECT_EQ(first.exit_line(), share);  // left on the shell's screen as any day's result
+
+  GameConsole second;
+  second.answers({"", "n"});
+  StarvedRandom rng2;
+  EXPECT_EQ(run_today(second, rng2, record, {noon + 60}), 0);
+  EXPECT_NE(second.transcript().find("già stata giocata. Il risultato da condividere:\n\n" + share),
+            std::string::npos);
+  EXPECT_EQ(second.exit_line(), share);
+  EXPECT_EQ(record.kept.size(), 1U);
+}
+
+// In the day's game "t" is refused with one line, and on a terminal "u" and
+// "nuovo" ask before they give it up; plain mode does not ask.
+TEST(TodayGame, CalibrationIsRefusedAndLeavingAsksOnATerminal) {
+  const std::string question = "\n La partita del giorno vale una volta sola: la abbandoni? (s/N) ";
+  Record record;
+  GameConsole console;
+  console.set_shows_extras(true);
+  console.answer("");
+  choose_day(console);
+  console.answers({"t", ""});   // refused, and the pause after it
+  console.answers({"u", "n"});  // not given up
+  console.answers({"nuovo", ""});
+  console.answers({"nuovo", "s"});  // given up
+  console.answers({"n"});           // no practice
+  StarvedRandom rng;
+  EXPECT_EQ(run_today(console, rng, record, {local_time(20261217, 12, 0, 0)}), 0);
+  EXPECT_EQ(console.answers_left(), 0U);
+  EXPECT_EQ(console.count("\n La taratura non si usa nella partita del giorno, che vale alla pari "
+                          "per tutti.\n Premi un tasto"),
+            1);
+  EXPECT_EQ(console.count(question), 3);
+  ASSERT_EQ(record.kept.size(), 1U);
+  EXPECT_EQ(record.kept[0].outcome, Outcome::GivenUp);
+  EXPECT_FALSE(record.kept[0].calibration);
+
+  GameConsole plain;
+  plain.answer("");
+  choose_day(plain);
+  plain.answers({"nuovo", "n"});
+  Record plain_record;
+  StarvedRandom rng2;
+  run_today(plain, rng2, plain_record, {local_time(20261217, 12, 0, 0)});
+  EXPECT_EQ(plain.count(question), 0);
+  ASSERT_EQ(plain_record.kept.size(), 1U);
+  EXPECT_EQ(plain_record.kept[0].outcome, Outcome::GivenUp);
+}
+
+// "in N turni" and the symbols agree however the game ends: by two passes
+// (the player's last pass counted), by the sixteenth turn, given up.
+TEST(TodayGame, TurnsAndSymbolsAgreeHoweverTheGameEnds) {
+  struct Case {
+    std::string name;
+    std::function<void(GameConsole&)> play;
+    std::string turns;
+  };
+  const std::vector<Case> cases = {
+      {"TwoPasses",
+       [](GameConsole& c) {
+         c.play_a_word();
+         c.play_a_word();
+         c.answers({"passo", "n"});
+       },
+       " in 3 turni\n"},
+      {"SixteenTurns",
+       [](GameConsole& c) {
+         for (int turn = 0; turn < 16; ++turn) c.play_a_word();
+         c.answer("n");
+       },
+       " in 16 turni\n"},
+      {"GivenUp",
+       [](GameConsole& c) {
+         c.play_a_word();
+         c.play_a_word();
+         c.answers({"nuovo", "n"});
+       },
+       "Abbandonata al turno 2, "},
+  };
+  for (const Case& game : cases) {
+    SCOPED_TRACE(game.name);
+    Record record;
+    GameConsole console;
+    console.answer("");
+    choose_day(console);
+    game.play(console);
+    StarvedRandom rng;  // the computer passes every turn
+    run_today(console, rng, record, {local_time(20261217, 12, 0, 0)});
+    EXPECT_EQ(console.answers_left(), 0U);
+    ASSERT_EQ(record.kept.size(), 1U);
+    const std::string share = share_text(record.kept[0]);
+    EXPECT_NE(share.find(game.turns), std::string::npos) << share;
+    std::size_t squares = 0;
+    for (const std::string symbol : {"🟩", "🟨", "🟥", "⬜"}) {
+      for (std::size_t at = share.find(symbol); at != std::string::npos;
+           at = share.find(symbol, at + 1)) {
+        ++squares;
+      }
+    }
+    EXPECT_EQ(squares, static_cast<std::size_t>(share_turns(record.kept[0])));
+  }
 }
 
 TEST(TodayGame, BegunBeforeMidnightItStaysThatDaysGame) {
@@ -254,12 +379,14 @@ TEST(TodayGame, BegunBeforeMidnightItStaysThatDaysGame) {
   console.play_a_word();
   console.answers({"passo", "s"});
   choose_day(console);  // after midnight: the next day's game, not yet played
-  console.answer("u");
+  console.answer("u");  // and given up at its first Board
   StarvedRandom rng;
   run_today(console, rng, record,
             {local_time(20261217, 23, 59, 50), local_time(20261218, 0, 0, 30)});
-  ASSERT_EQ(record.kept.size(), 1U);
+  ASSERT_EQ(record.kept.size(), 2U);
   EXPECT_EQ(record.kept[0].day, 20261217U);
+  EXPECT_EQ(record.kept[1].day, 20261218U);
+  EXPECT_EQ(record.kept[1].outcome, Outcome::GivenUp);
   EXPECT_NE(console.transcript().find("SPIRALETTO del giorno 17/12/2026"), std::string::npos);
   EXPECT_NE(console.transcript().find("IL TABELLONE DEL GIORNO: venerdì 18 dicembre 2026"),
             std::string::npos);

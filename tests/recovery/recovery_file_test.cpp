@@ -309,6 +309,41 @@ TEST_F(KeeperTest, DecliningGivesTheGameUpAndGoesOnToTheColourMenu) {
   EXPECT_FALSE(fs::exists(file_));
 }
 
+// The day is taken when its Board is first shown: the day's game cut short
+// there (a closed window, end of input) and not resumed is given up, and
+// the day's result says so at once.
+TEST_F(KeeperTest, TheDaysGameCutAtItsFirstBoardAndDeclinedIsGivenUp) {
+  PlayOptions play;
+  play.today = true;
+  play.clock = [] { return std::int64_t{1797508800}; };  // 2026-12-17T12:00:00Z
+  play.day_games = [this](std::uint32_t day) -> std::optional<GameRecord> {
+    for (const GameRecord& record : records_) {
+      if (record.day == day) return record;
+    }
+    return std::nullopt;
+  };
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  EchoConsole first;
+  first.answers({"", "3", "s", "", ""});  // the day's Board shown, then no more input
+  GlibcRandom rng;
+  EXPECT_EQ(run(first, rng, testing::kSeed, play), 0);
+  ASSERT_TRUE(fs::exists(file_));
+  EXPECT_TRUE(records_.empty());
+  EchoConsole second;
+  second.answers({"", "n", "n"});  // the offer declined, then no practice
+  GlibcRandom rng2;
+  EXPECT_EQ(run(second, rng2, testing::kSeed, play), 0);
+  ::unsetenv("TZ");
+  ::tzset();
+  ASSERT_EQ(records_.size(), 1U);
+  EXPECT_EQ(records_[0].outcome, Outcome::GivenUp);
+  EXPECT_EQ(records_[0].day, 20261217U);
+  EXPECT_FALSE(fs::exists(file_));
+  EXPECT_NE(second.transcript().find("\nAbbandonata al turno 0, 0 a 0\n"), std::string::npos)
+      << second.transcript();
+}
+
 TEST_F(KeeperTest, TheFileGoesWhenTheGameIsOverForGood) {
   struct Case {
     const char* how;

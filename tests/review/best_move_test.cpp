@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <random>
 #include <string>
@@ -25,6 +26,7 @@ struct Enumerated {
   int points = -1;
   int index = INT_MAX;
   std::vector<Position> positions;
+  double path = INFINITY;
   long placements = 0;
 };
 
@@ -39,10 +41,16 @@ void enumerate(const GameState& game, const Board& board, std::string_view word,
     if (!std::holds_alternative<AcceptedPositions>(checked)) return;
     ++best.placements;
     const int points = player_move_gain(game, word, chosen);
-    const bool better = points > best.points ||
-                        (points == best.points &&
-                         (index < best.index || (index == best.index && chosen < best.positions)));
-    if (better) best = {points, index, chosen, best.placements};
+    const double path = path_length(chosen);
+    constexpr double kSame = 1e-9;  // sums of one path in another order
+    const bool shorter = path < best.path - kSame;
+    const bool as_short = !shorter && path <= best.path + kSame;
+    const bool better =
+        points > best.points ||
+        (points == best.points &&
+         (shorter ||
+          (as_short && (index < best.index || (index == best.index && chosen < best.positions)))));
+    if (better) best = {points, index, chosen, path, best.placements};
     return;
   }
   const char letter = word[chosen.size()];
@@ -265,6 +273,23 @@ TEST(BestMove, EqualsTheBestOfEveryWordOnFullBoards) {
 
 // Six letters on Positions ending in 5 or 8 are refused at level 8: the best
 // placement of the word takes the other A, as the player would have to.
+// Of equal points the most compact move is shown: TE from row 14 down to
+// row 0 scores floor(35 / 14) = 2 at level 1, as from row 14 to row 2
+// (floor(35 / 12)); the shorter jump is shown, though the other one's
+// Positions come first.
+TEST(BestMove, ATieGoesToTheShortestPath) {
+  const Board board = board_of({{350, 'T'}, {0, 'E'}, {50, 'E'}});
+  const GameState game = state_on(board, 1);
+  const std::vector<Position> long_jump = {350, 0};
+  const std::vector<Position> short_jump = {350, 50};
+  ASSERT_EQ(player_move_gain(game, "TE", long_jump), player_move_gain(game, "TE", short_jump));
+  const BestMove best = find_best_move(game, board);
+  EXPECT_EQ(best.word, "TE");
+  EXPECT_EQ(positions_of(best), short_jump);
+  EXPECT_DOUBLE_EQ(best.path, 12.0);
+  expect_same(best, enumerate_all(game, board));
+}
+
 TEST(BestMove, LevelEightTakesAtMostFiveBonusPositions) {
   const Board board =
       board_of({{5, 'A'}, {8, 'N'}, {15, 'C'}, {18, 'O'}, {28, 'R'}, {35, 'A'}, {36, 'A'}});

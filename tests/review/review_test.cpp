@@ -180,8 +180,13 @@ TEST(ReviewFile, FinishedGamesAreKeptAndShown) {
 
   std::ostringstream out;
   EXPECT_FALSE(run_review(place, out));
-  EXPECT_NE(out.str().find("Partita finita il 2025-12-06T06:03:20Z\n REVISIONE DELLA PARTITA"),
-            std::string::npos)
+  // A heading anyone can check: the time as the player's clock shows it,
+  // the level, and the command that deals the same Board.
+  EXPECT_EQ(out.str().find(" REVISIONE DELLA PARTITA finita il " + format_local(1765001000) +
+                           ", livello 5 ALTO\n"
+                           " Lo stesso tabellone: spiraletto --seed 1765000101, poi il livello 5 "
+                           "ALTO.\n"),
+            0U)
       << out.str();
   EXPECT_NE(out.str().find("Hai colto il 100% di quanto"), std::string::npos);
   std::filesystem::remove_all(folder);
