@@ -32,7 +32,7 @@ constexpr std::array kOptions{
                 "                      per poterlo rigiocare"},
     KnownOption{"rigoroso", 'r', false, Action::Play,
                 "  -r, --rigoroso      solo parole conosciute: una parola che né il gioco\n"
-                "                      né il dizionario italiano (hunspell-it) conoscono\n"
+                "                      né il lessico dei nomi (Morph-it!) contengono\n"
                 "                      è rifiutata, senza la domanda LA CONFERMI?",
                 &PlayOptions::strict},
     KnownOption{"oggi", 'o', false, Action::Play,
