@@ -102,11 +102,6 @@ std::optional<std::string_view> calibration_refusal(const GameState& game) {
   return std::nullopt;
 }
 
-bool is_prompt_choice(std::string_view line) {
-  return line.empty() || line == "u" || line == "C" || line == "t" || line == "nuovo" ||
-         line == "aiuto";
-}
-
 MoveStart start_move(GameState& game, std::string_view move) {
   const bool pass = move == kPass;
   if (pass) {

@@ -51,10 +51,6 @@ std::variant<AcceptedPositions, std::string> check_position_line(std::string_vie
 // may be switched on now.
 std::optional<std::string_view> calibration_refusal(const GameState& game);
 
-// Whether the prompt takes `line` as a choice rather than a move: the empty
-// line, "u", "C", "t", "nuovo" and "aiuto" (player_turn acts on each).
-bool is_prompt_choice(std::string_view line);
-
 // How a move ("passo" or a word) goes on after its first steps.
 enum class MoveStart {
   Pass,        // a pass, counted: commit it

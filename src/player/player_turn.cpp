@@ -5,7 +5,6 @@
 #include "console/screens.h"
 #include "player/player.h"
 #include "player/pointing.h"
-#include "scoring/scoring.h"
 #include "words/words.h"
 
 namespace spiraletto {

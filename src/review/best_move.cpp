@@ -35,7 +35,7 @@
 #include <cmath>
 #include <vector>
 
-#include "player/player.h"
+#include "player/move.h"
 #include "scoring/scoring.h"
 #include "words/words.h"
 

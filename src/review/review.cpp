@@ -39,11 +39,11 @@ struct Replayed {
 // move, as the player's turn would have taken it: its word checked, a word
 // the Dictionary does not know taken as confirmed (the player did, or the
 // move would not be there), its Positions checked as a typed line.  Gives
-// false when the game is over instead (a move after five passes).  A move
-// that the turn would have refused, or a choice in place of a move, does
-// not fit the game.
+// false when the game is over instead (a move after five passes), which
+// leaves the log's later moves unplayed.  A move that the turn would have
+// refused does not fit the game; nor does a choice in place of a move, which
+// no word check lets through.
 bool play_move(GameState& game, Board& board, LetterInventory& inventory, const PlayedMove& move) {
-  if (is_prompt_choice(move.move)) throw Mismatch{};
   switch (start_move(game, move.move)) {
     case MoveStart::FivePasses:
       return false;

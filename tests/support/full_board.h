@@ -18,10 +18,8 @@ inline constexpr std::array<unsigned, 4> kFullBoardSeeds = {1765000000u, 1765000
 // game screen taken: every letter on the Board is left to play.
 inline GameState state_on(const Board& board, int level) {
   GameState game = new_game_state(level);
-  game.letters_on_board = count_board_letters(board);
+  take_screen_counts(game, board);
   game.letters_left = game.letters_on_board;
-  game.board_vowels = count_board_vowels(board);
-  game.board_consonants = game.letters_on_board - game.board_vowels;
   return game;
 }
 
