@@ -20,9 +20,6 @@ namespace spiraletto {
 
 namespace {
 
-// A game has at most sixteen turns: the screen of counter 17 ends it.
-constexpr int kLastTurn = 16;
-
 // The window a game screen needs to be read: a Board row is 151 columns; the
 // screen is 35 lines, and the turn writes up to 8 more under it before the
 // next screen (the question, the word's line, the two position lines, a
@@ -57,13 +54,22 @@ void note_player_move(Game& game) {
       {player.last_move, pass ? PositionList{} : game.state.player_word_positions});
 }
 
+// The log of a game that the loop has just played to its end, for its review.
+GameLog game_log_of(const Game& game, std::int64_t time) {
+  return {time,
+          game.seed,
+          game.state.level,
+          game.state.calibration,
+          game.state.player.total,
+          game.state.computer.total,
+          game.moves};
+}
+
 // The review of a game just finished, worked out once when first asked for:
 // the share text, the record and R all read the same one.
 class FinishedReview {
  public:
-  FinishedReview(const Game& game, std::int64_t time) : log_(game_log_of(game)) {
-    log_.time = time;
-  }
+  FinishedReview(const Game& game, std::int64_t time) : log_(game_log_of(game, time)) {}
   const std::optional<Review>& review() {
     if (!done_) {
       review_ = review_game(log_);
@@ -128,25 +134,26 @@ std::optional<Game> start_game(Console& console, Random& rng, const SeedSource& 
 // After every game screen, in order: both sides passed, the Board emptied,
 // the sixteenth turn played.  Writes why the game is over, under the screen.
 bool check_game_end(Console& console, const GameState& game) {
-  if (game.player.last_move == kPass && game.computer.last_move == kPass) {
-    console.write("\n\n FINE PARTITA, ENTRAMBI I GIOCATORI HANNO CHIESTO PASSO!");
-    return true;
+  const std::optional<GameOverReason> reason = game_over_reason(game);
+  if (!reason) return false;
+  switch (*reason) {
+    case GameOverReason::BothPassed:
+      console.write("\n\n FINE PARTITA, ENTRAMBI I GIOCATORI HANNO CHIESTO PASSO!");
+      break;
+    case GameOverReason::BoardEmptied:
+      console.write("\n\n FINE PARTITA PER ESAURIMENTO LETTERE NEL TABELLONE!");
+      if (game.board_emptied_by == BoardEmptiedBy::Player) {
+        console.write("\n IL GIOCATORE HA RICEVUTO IL BONUS ZERO LETTERE DI 100 PUNTI!");
+      } else if (game.board_emptied_by == BoardEmptiedBy::Computer) {
+        console.write("\n IL COMPUTER HA RICEVUTO IL BONUS ZERO LETTERE DI 100 PUNTI!");
+      }
+      break;
+    case GameOverReason::TurnsUsed:
+      console.write("\n\n ATTENZIONE! Non si puo' giocare piu' di 16 turni.");
+      console.write("\n Si consiglia al giocatore di usare in media parole piu' lunghe!");
+      break;
   }
-  if (game.letters_on_board == 0) {
-    console.write("\n\n FINE PARTITA PER ESAURIMENTO LETTERE NEL TABELLONE!");
-    if (game.board_emptied_by == BoardEmptiedBy::Player) {
-      console.write("\n IL GIOCATORE HA RICEVUTO IL BONUS ZERO LETTERE DI 100 PUNTI!");
-    } else if (game.board_emptied_by == BoardEmptiedBy::Computer) {
-      console.write("\n IL COMPUTER HA RICEVUTO IL BONUS ZERO LETTERE DI 100 PUNTI!");
-    }
-    return true;
-  }
-  if (game.turn_counter >= kLastTurn + 1) {
-    console.write("\n\n ATTENZIONE! Non si puo' giocare piu' di 16 turni.");
-    console.write("\n Si consiglia al giocatore di usare in media parole piu' lunghe!");
-    return true;
-  }
-  return false;
+  return true;
 }
 
 std::string result_line(const GameState& game) {
