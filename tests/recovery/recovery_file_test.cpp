@@ -21,6 +21,7 @@
 #include "recovery/echo_console.h"
 #include "recovery/recovery.h"
 #include "recovery/replay_to_cut.h"
+#include "today/today.h"
 
 namespace spiraletto {
 namespace {
@@ -39,10 +40,12 @@ TEST(RecoveryLog, EveryByteOfAnAnswerButTheLineEndComesBackExactly) {
   for (int byte = 0; byte < 256; ++byte) {
     if (byte != '\n') every += static_cast<char>(byte);
   }
-  RecoveryHeader header = header_of("1.1.0", 4000000000U, 1714558830, 8);
+  RecoveryHeader header = header_of("1.1.0", day_seed(20261221), 1714558830, day_level(20261221));
   header.encoding = TextEncoding::Utf8;
   header.strict = true;
   header.day = 20261221;
+  header.way = WayIn::Day;
+  header.identity = 0xfedcba9876543210ULL;
   const std::vector<Answer> answers = {line(every), line("\\x41\\\\"), line(""), kKey,
                                        line(" CASA \r")};
   const Checkpoint first{1, 0, 0, ""};
@@ -75,6 +78,13 @@ TEST(RecoveryLog, FilesThatCannotBeReadSayWhy) {
     for (int i = 1; i < n; ++i) at = header.find('\n', at) + 1;
     return header.substr(0, at) + text + header.substr(header.find('\n', at));
   };
+  const auto day_header = [](unsigned seed, int level, bool strict) {
+    RecoveryHeader edited = header_of("1.1.0", seed, 1714558830, level);
+    edited.way = WayIn::Practice;
+    edited.day = 20261221;
+    edited.strict = strict;
+    return format_recovery_header(edited);
+  };
   RecoveryHeader other_rules = header_of("1.1.0", 7, 1714558830);
   other_rules.rules ^= 1;
   struct Case {
@@ -91,20 +101,33 @@ TEST(RecoveryLog, FilesThatCannotBeReadSayWhy) {
       {with_line(7, "livello 9"), unreadable},
       {with_line(8, "rigoroso 2"), unreadable},
       {with_line(9, "giorno 20261341"), unreadable},
-      {with_line(1, "spiraletto partita-in-corso 1"), "è scritto in un altro formato"},
+      {with_line(10, "modo boh"), unreadable},
+      {with_line(11, "identificativo 12"), unreadable},
+      // Edited by hand: a way in that the rest of the header does not fit.
+      {with_line(9, "giorno 20261221"),
+       "l'intestazione dà un giorno a una partita che non è del giorno"},
+      {with_line(10, "modo giorno"), "l'intestazione non dice il giorno del tabellone"},
+      {with_line(10, "modo allenamento"), "l'intestazione non dice il giorno del tabellone"},
+      {day_header(day_seed(20261221) + 1, day_level(20261221), true),
+       "il seme dell'intestazione non è quello del tabellone del giorno"},
+      {day_header(day_seed(20261221), day_level(20261221) % 8 + 1, true),
+       "il livello dell'intestazione non è quello del tabellone del giorno"},
+      {day_header(day_seed(20261221), day_level(20261221), false),
+       "l'intestazione non dice le sole parole conosciute del tabellone del giorno"},
+      {with_line(1, "spiraletto partita-in-corso 2"), "è scritto in un altro formato"},
       {format_recovery_header(header_of("0.9.0", 7, 1714558830)),
        "viene dalla versione 0.9.0 del programma"},
       {format_recovery_header(other_rules), "viene da un programma con altre regole del gioco"},
-      {header + "riga 3\nboh\n", "la riga 11 è illeggibile"},
-      {header + "riga \\q\n", "la riga 10 è illeggibile"},
-      {header + "riga \\x5c\n", "la riga 10 è illeggibile"},
-      {header + "riga a\tb\n", "la riga 10 è illeggibile"},
-      {header + std::string("riga a\0b\n", 9), "la riga 10 è illeggibile"},
-      {header + "punto 1 0\n", "la riga 10 è illeggibile"},
-      {header + "punto 1 0 0 \n", "la riga 10 è illeggibile"},
-      {header + "ripresa\nriga 3\n", "la riga 11 è illeggibile"},
+      {header + "riga 3\nboh\n", "la riga 13 è illeggibile"},
+      {header + "riga \\q\n", "la riga 12 è illeggibile"},
+      {header + "riga \\x5c\n", "la riga 12 è illeggibile"},
+      {header + "riga a\tb\n", "la riga 12 è illeggibile"},
+      {header + std::string("riga a\0b\n", 9), "la riga 12 è illeggibile"},
+      {header + "punto 1 0\n", "la riga 12 è illeggibile"},
+      {header + "punto 1 0 0 \n", "la riga 12 è illeggibile"},
+      {header + "ripresa\nriga 3\n", "la riga 13 è illeggibile"},
       {header + "riga " + std::string(kMaxRecoveryLine, 'A') + "\n",
-       "la riga 10 è più lunga di qualunque risposta"},
+       "la riga 12 è più lunga di qualunque risposta"},
       {header + std::string(kMaxRecoveryBytes, '\n'), "è più grande di qualunque partita"},
       {header +
            [] {
@@ -174,7 +197,7 @@ class KeeperTest : public ::testing::Test {
     std::istringstream in(read_file(file_));
     for (std::string text; std::getline(in, text);) lines.push_back(text);
     std::vector<std::string> answers;
-    for (std::size_t i = 9; i < lines.size(); ++i) {
+    for (std::size_t i = 11; i < lines.size(); ++i) {
       if (!lines[i].starts_with("punto ")) answers.push_back(lines[i]);
     }
     return answers;
@@ -209,7 +232,7 @@ class KeeperTest : public ::testing::Test {
 
 TEST_F(KeeperTest, AGameCutShortIsOfferedAndResumedWhereItStood) {
   const std::string before = interrupted_screen();
-  EXPECT_EQ(read_file(file_).substr(0, 30), "spiraletto partita-in-corso 2\n");
+  EXPECT_EQ(read_file(file_).substr(0, 30), "spiraletto partita-in-corso 3\n");
   const std::vector<std::string> lines = answer_lines();
   ASSERT_EQ(lines.size(), 7U);
   EXPECT_EQ(lines[2], "tasto");
@@ -497,7 +520,7 @@ TEST_F(KeeperTest, AFileThatCannotBeReplayedIsKeptUnderANameEndingInTheDate) {
       {header + std::string(std::size_t{16} << 20, '\n'), "è più grande di qualunque partita"},
       {header + "riga " + std::string(std::size_t{16} << 20, 'A') + "\n",
        "è più grande di qualunque partita"},
-      {header + "riga " + std::string(20000, 'A') + "\n", "la riga 10 è più lunga"},
+      {header + "riga " + std::string(20000, 'A') + "\n", "la riga 12 è più lunga"},
       {header +
            [] {
              std::string empty;
@@ -506,14 +529,18 @@ TEST_F(KeeperTest, AFileThatCannotBeReplayedIsKeptUnderANameEndingInTheDate) {
            }(),
        "ha più risposte di qualunque partita"},
       {answers({"riga 3", "riga s", "tasto", "riga 5", std::string_view("riga CA\0SA", 10)}),
-       "la riga 14 è illeggibile"},
-      {answers({"riga 3", "riga s", "tasto", "riga 5", "sgorbio"}), "la riga 14 è illeggibile"},
+       "la riga 16 è illeggibile"},
+      {answers({"riga 3", "riga s", "tasto", "riga 5", "sgorbio"}), "la riga 16 è illeggibile"},
       {header + menus + "ripresa\n", "la sua ripresa aveva fermato il programma"},
       {answers({"riga 3", "riga s", "riga 5"}), "le sue risposte non riportano", true},
       {answers({"riga 3", "riga s"}), "le sue risposte non riportano", true},
       {header + menus + "punto 1 0 0 -\n" + "riga passo\n" + "punto 2 0 0 -\n",
        "le sue risposte non riportano", true},
       {header + menus + "punto 1 0 5 -\n", "le sue risposte non riportano", true},
+      // Edited by hand to another level: offered as the header says, and set
+      // aside once the replay chooses the level its answers choose.
+      {format_recovery_header(header_of(std::string(kVersion), 7, kNow, 8)) + menus,
+       "il livello dell'intestazione non è quello scelto nella partita", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -532,7 +559,7 @@ TEST_F(KeeperTest, AFileThatCannotBeReplayedIsKeptUnderANameEndingInTheDate) {
     EXPECT_EQ(live.transcript().find("Vuoi riprenderla") != std::string::npos, c.offered);
     // The game plays on and is kept in a file of its own.
     EXPECT_NE(live.screen().find("TURNO DI GIOCO: 0"), std::string::npos);
-    EXPECT_TRUE(read_file(file_).starts_with("spiraletto partita-in-corso 2\n"));
+    EXPECT_TRUE(read_file(file_).starts_with("spiraletto partita-in-corso 3\n"));
     fs::remove(aside);
     fs::remove(file_);
   }
