@@ -79,14 +79,15 @@ Game deal_day_game(Console& console, Random& rng, std::uint32_t day, bool practi
 }
 
 std::optional<Game> start_day_game(Console& console, Random& rng, const SeedSource& seed_source,
-                                   const PlayOptions& play,
-                                   const std::optional<GameRecord>& played) {
+                                   const PlayOptions& play, const std::optional<GameRecord>& played,
+                                   const std::function<void()>& before_deal) {
   const std::int64_t now = play.clock ? play.clock() : std::time(nullptr);
   const std::optional<DayNumber> day = local_day(now);
   if (!day) {
     console.notice(
         "l'orologio del sistema segna una data fuori dagli anni 2000-9999: niente tabellone "
         "del giorno, si gioca una partita normale");
+    if (before_deal) before_deal();
     return start_game(console, rng, seed_source, play);
   }
   std::optional<GameRecord> done;
@@ -96,6 +97,7 @@ std::optional<Game> start_day_game(Console& console, Random& rng, const SeedSour
     done = play.day_games(*day);
   }
   if (done && !offer_practice(console, *day, *done)) return std::nullopt;
+  if (before_deal) before_deal();
   return deal_day_game(console, rng, *day, done.has_value());
 }
 

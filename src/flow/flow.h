@@ -124,10 +124,12 @@ std::optional<Game> start_game(Console& console, Random& rng, const SeedSource& 
 // result and share text, and the offer to play the Board again as practice:
 // a game by the same words that is not the day's.  nullopt when the player
 // declines it.  A clock out of the years 2000 to 9999 deals an ordinary
-// game, with a notice.
+// game, with a notice.  `before_deal` runs right before the Board is dealt,
+// after the offer: the answers from there on are the game's.
 std::optional<Game> start_day_game(Console& console, Random& rng, const SeedSource& seed_source,
                                    const PlayOptions& play,
-                                   const std::optional<GameRecord>& played = std::nullopt);
+                                   const std::optional<GameRecord>& played = std::nullopt,
+                                   const std::function<void()>& before_deal = {});
 
 // The day's game of `day` as it was dealt, without asking the record: the
 // Board of the day, the colour menu and the day line.  `practice` deals it

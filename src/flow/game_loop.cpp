@@ -289,13 +289,21 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
   };
   try {
     for (;;) {
-      if (keeper) keeper->dealing();
+      // The answers from the Board's deal on are the game's: a practice
+      // game's offer, before it, is not.
+      const auto dealing = [keeper] {
+        if (keeper) keeper->dealing();
+      };
       // A resumed game is dealt as it was first dealt; the games after it as
       // the command line asks.
-      std::optional<Game> game = resumed ? deal_again(console, rng, *resumed)
-                                 : play.today
-                                     ? start_day_game(console, rng, seed_source, play, played_today)
-                                     : start_game(console, rng, seed_source, play);
+      std::optional<Game> game;
+      if (play.today && !resumed) {
+        game = start_day_game(console, rng, seed_source, play, played_today, dealing);
+      } else {
+        dealing();
+        game = resumed ? deal_again(console, rng, *resumed)
+                       : start_game(console, rng, seed_source, play);
+      }
       if (!game) return 0;
       if (!resumed) game->identity = fresh_game_identity();
       resumed = nullptr;

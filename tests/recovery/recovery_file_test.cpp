@@ -180,6 +180,8 @@ class KeeperTest : public ::testing::Test {
           const PlayOptions& play = {}) {
     Recovery recovery(folder_.string(), live, std::string(kVersion), [] { return kNow; });
     const RecordSink sink = [this](const GameRecord& record) -> std::optional<std::string> {
+      // The program stops before the line is written.
+      if (cut_at_record_ == static_cast<int>(records_.size())) throw EndOfInput{};
       records_.push_back(record);
       return std::nullopt;
     };
@@ -228,6 +230,7 @@ class KeeperTest : public ::testing::Test {
   fs::path folder_;
   fs::path file_;
   std::vector<GameRecord> records_;
+  int cut_at_record_ = -1;  // the record's line (counting from 0) that a cut stops
 };
 
 TEST_F(KeeperTest, AGameCutShortIsOfferedAndResumedWhereItStood) {
@@ -472,6 +475,31 @@ TEST_F(KeeperTest, AGameCutAtItsEndIsRecordedOnce) {
   }
 }
 
+// A game quit with "u" and cut before its record: resumed, it ends as the
+// player asked, recorded once, with no new colour menu.
+TEST_F(KeeperTest, AResumedGameWhoseLastAnswerWasUEndsTheProgram) {
+  {
+    EchoConsole live;
+    live.answers({"", "3", "s", "", "5"});
+    live.answer([](std::string_view screen) {
+      return testing::first_playable_word(testing::read_screen(screen));
+    });
+    live.answer("u");
+    cut_at_record_ = 0;
+    EXPECT_EQ(run(live), 0);
+    cut_at_record_ = -1;
+  }
+  ASSERT_TRUE(fs::exists(file_));
+  EXPECT_EQ(answer_lines().back(), "riga u");
+  EchoConsole live;
+  live.answers({"", ""});
+  EXPECT_EQ(run(live), 0);
+  EXPECT_EQ(live.transcript().find("MENU DEI COLORI"), std::string::npos) << live.transcript();
+  ASSERT_EQ(records_.size(), 1U);
+  EXPECT_EQ(records_[0].outcome, Outcome::GivenUp);
+  EXPECT_FALSE(fs::exists(file_));
+}
+
 // The word is measured as the game measured it when it was played: a game
 // cut after a word with a letter of two bytes in a UTF-8 locale resumes on
 // the same screen where typed text counts in bytes.
@@ -623,6 +651,196 @@ TEST_F(KeeperTest, AGameBegunWhileAnotherCopysGameIsInProgressIsNotKept) {
   EXPECT_EQ(read_file(file_), other);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
+
+// ---- every way into a game, cut anywhere ------------------------------------
+
+// The ways into a game, each a whole script from the intro to the question
+// to play again after the game under test; the computer always passes, so
+// the player's pass ends a game.
+enum class Way { First, AfterNuovo, AfterPlayAgain, Day, Practice, PracticeAfterDay, AfterResumed };
+// Where the game under test is cut: at its first screen, between its word
+// and its positions, a turn later, at its end (the question to play again).
+enum class CutAt { FirstScreen, MidPositions, NextTurn, End };
+
+constexpr std::int64_t kDayNoon = 1797508800;  // 2026-12-17T12:00:00Z
+constexpr std::uint32_t kDay = 20261217;
+
+std::string way_name(Way way) {
+  constexpr const char* kNames[] = {"TheFirstGame",     "AfterNuovo", "AfterPlayingAgain",
+                                    "TheDaysGame",      "Practice",   "PracticeAfterTheDaysGame",
+                                    "AfterAResumedGame"};
+  return kNames[static_cast<int>(way)];
+}
+std::string cut_name(CutAt cut) {
+  constexpr const char* kNames[] = {"AtItsFirstScreen", "MidPositions", "ATurnLater", "AtItsEnd"};
+  return kNames[static_cast<int>(cut)];
+}
+
+class WaysInTest : public KeeperTest, public ::testing::WithParamInterface<std::pair<Way, CutAt>> {
+ protected:
+  static void word(EchoConsole& live) {
+    live.answer([](std::string_view screen) {
+      return testing::first_playable_word(testing::read_screen(screen));
+    });
+  }
+  static PlayOptions options(Way way) {
+    PlayOptions play;
+    if (way != Way::Day && way != Way::Practice && way != Way::PracticeAfterDay) return play;
+    play.today = true;
+    play.clock = [] { return kDayNoon; };
+    if (way == Way::Practice) {
+      play.day_games = [](std::uint32_t day) -> std::optional<GameRecord> {
+        GameRecord played;
+        played.day = day;
+        played.strict = true;
+        played.level = day_level(day);
+        return played;
+      };
+    }
+    return play;
+  }
+  // A game cut after its first word, left for the next start.
+  void cut_game_before() {
+    EchoConsole live;
+    live.answers({"", "3", "s", "", "5"});
+    word(live);
+    testing::StarvedRandom rng;
+    run(live, rng);
+    ASSERT_TRUE(fs::exists(file_));
+  }
+  // The answers of the whole script of `way`.
+  static void script(EchoConsole& live, Way way) {
+    live.answer("");  // the intro
+    const auto enter = [&](const char* level) { live.answers({"3", "s", "", level}); };
+    switch (way) {
+      case Way::First:
+        break;
+      case Way::AfterNuovo:
+        enter("5");
+        word(live);
+        live.answer("nuovo");
+        break;
+      case Way::AfterPlayAgain:
+        enter("5");
+        live.answers({"passo", "s"});
+        break;
+      case Way::Day:
+        break;
+      case Way::Practice:
+        live.answer("s");  // the day's game is in the record: practice
+        break;
+      case Way::PracticeAfterDay:
+        enter("");  // the day's line
+        live.answers({"passo", "s", "s"});
+        break;
+      case Way::AfterResumed:
+        live.answers({"", "nuovo"});  // the game cut before, resumed and given up
+        break;
+    }
+    const bool day = way == Way::Day || way == Way::Practice || way == Way::PracticeAfterDay;
+    enter(day ? "" : "4");
+    word(live);
+    word(live);
+    live.answers({"passo", "N"});
+  }
+  struct Screen {
+    std::string text;
+    std::string colours;
+  };
+  // The script played straight: the screen at every read.
+  std::vector<Screen> straight(Way way) {
+    if (way == Way::AfterResumed) cut_game_before();
+    EchoConsole live;
+    script(live, way);
+    std::vector<Screen> screens;
+    live.at_read = [&] { screens.push_back({without_bells(live.screen()), live.colours()}); };
+    testing::StarvedRandom rng;
+    EXPECT_EQ(run(live, rng, testing::kSeed, options(way)), 0);
+    EXPECT_FALSE(fs::exists(file_));
+    return screens;
+  }
+  // The read at which the game under test is cut.
+  static std::size_t cut_read(const std::vector<Screen>& screens, CutAt cut) {
+    std::size_t menu = 0;  // the last colour menu's read: the game under test follows
+    for (std::size_t k = 0; k < screens.size(); ++k) {
+      if (screens[k].text.find("MENU DEI COLORI") != std::string::npos) menu = k;
+    }
+    std::vector<std::size_t> prompts;
+    std::size_t positions = 0;
+    for (std::size_t k = menu; k < screens.size(); ++k) {
+      if (screens[k].text.ends_with("QUALE PAROLA VUOI INSERIRE? ")) prompts.push_back(k);
+      if (positions == 0 && screens[k].text.ends_with("SEPARATE DA SPAZI:  ")) positions = k;
+    }
+    switch (cut) {
+      case CutAt::FirstScreen:
+        return prompts.at(0);
+      case CutAt::MidPositions:
+        return positions;
+      case CutAt::NextTurn:
+        return prompts.at(1);
+      case CutAt::End:
+        break;
+    }
+    return screens.size() - 1;
+  }
+};
+
+// Cut at any point of a game entered any way, the game is offered and
+// resumed on the screen it stood at, as the game played straight shows it.
+TEST_P(WaysInTest, ResumesOnTheScreenThatTheGamePlayedStraightShows) {
+  const auto [way, cut] = GetParam();
+  const std::vector<Screen> screens = straight(way);
+  const std::size_t at = cut_read(screens, cut);
+  ASSERT_GT(at, 0U);
+  const int last_record = static_cast<int>(records_.size()) - 1;  // the game under test's
+  fs::remove_all(folder_);
+  records_.clear();
+
+  if (way == Way::AfterResumed) cut_game_before();
+  {
+    // Cut at a read, or (at the end) after the last answer, as the record
+    // line is about to be written.
+    EchoConsole live;
+    script(live, way);
+    live.at_read = [&] {
+      if (static_cast<std::size_t>(live.reads()) == at) throw EndOfInput{};
+    };
+    if (cut == CutAt::End) cut_at_record_ = last_record;
+    testing::StarvedRandom rng;
+    EXPECT_EQ(run(live, rng, testing::kSeed, options(way)), 0);
+    cut_at_record_ = -1;
+  }
+  ASSERT_TRUE(fs::exists(file_));
+  const std::size_t recorded = records_.size();
+  EchoConsole live;
+  live.answers({"", ""});  // the intro, the offer taken; then no more input
+  testing::StarvedRandom rng;
+  EXPECT_EQ(run(live, rng, testing::kSeed, options(way)), 0);
+  EXPECT_NE(live.transcript().find("Vuoi riprenderla"), std::string::npos);
+  EXPECT_TRUE(live.notices().empty()) << live.notices().front();
+  std::string resumed(live.screen());
+  resumed.pop_back();  // the line break of the program's end
+  EXPECT_EQ(without_bells(resumed), screens[at].text);
+  EXPECT_EQ(live.colours(), screens[at].colours);
+  // Cut at its end, the game is recorded as it resumes; else not yet.
+  EXPECT_EQ(records_.size(), recorded + (cut == CutAt::End ? 1 : 0));
+}
+
+std::vector<std::pair<Way, CutAt>> every_way_and_cut() {
+  std::vector<std::pair<Way, CutAt>> cases;
+  for (const Way way : {Way::First, Way::AfterNuovo, Way::AfterPlayAgain, Way::Day, Way::Practice,
+                        Way::PracticeAfterDay, Way::AfterResumed}) {
+    for (const CutAt cut : {CutAt::FirstScreen, CutAt::MidPositions, CutAt::NextTurn, CutAt::End}) {
+      cases.emplace_back(way, cut);
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayIn, WaysInTest, ::testing::ValuesIn(every_way_and_cut()),
+                         [](const auto& info) {
+                           return way_name(info.param.first) + "_Cut" + cut_name(info.param.second);
+                         });
 
 }  // namespace
 }  // namespace spiraletto
