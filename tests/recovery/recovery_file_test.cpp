@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -473,6 +477,54 @@ TEST_F(KeeperTest, AGameCutAtItsEndIsRecordedOnce) {
       EXPECT_NE(live.screen().find("MENU DEI COLORI PER LO SPIRALETTO"), std::string::npos);
     }
   }
+}
+
+// Whatever stands at the file's place that is not a file is named, and the
+// game plays on unkept.
+TEST_F(KeeperTest, WhatStandsInTheFilesPlaceIsNamed) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    std::string words;
+  };
+  const std::vector<Case> cases = {
+      {"a folder", [](const fs::path& at) { fs::create_directory(at); },
+       "al suo posto c'è una cartella"},
+      {"a named pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+       "al suo posto c'è una pipe con nome"},
+      {"a socket",
+       [](const fs::path& at) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         ASSERT_LT(at.string().size(), sizeof address.sun_path);
+         std::copy_n(at.c_str(), at.string().size(), address.sun_path);
+         ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+         ::close(fd);
+       },
+       "al suo posto c'è un socket"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    c.make(file_);
+    EchoConsole live;
+    live.answers({"", "3", "s", "", "5"});
+    EXPECT_EQ(run(live), 0);
+    ASSERT_FALSE(live.notices().empty());
+    EXPECT_EQ(live.notices()[0], "La partita interrotta non si può leggere (" + c.words +
+                                     "): " + file_.string() +
+                                     ". Finché resta lì, le partite non si potranno riprendere se "
+                                     "si interrompono.");
+  }
+}
+
+// A file gone from under the keeper is told as gone, not as a missing folder.
+TEST(FailureWords, ENOENTSaysWhatWasMissing) {
+  EXPECT_EQ(failure_reason_in(ENOENT, "/"), "il file non c'è più: l'ha tolto un altro programma");
+  EXPECT_EQ(failure_reason_in(ENOENT, "/no/such/folder"), "la cartella non esiste");
+  EXPECT_EQ(failure_reason_in(ENOSPC, "/"), "disco pieno");
 }
 
 // A game quit with "u" and cut before its record: resumed, it ends as the
