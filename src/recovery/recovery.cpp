@@ -422,9 +422,10 @@ void Recovery::keep(const Answer& answer) {
 void Recovery::mark_recorded_and_remove() {
   drop_replay_mark();
   if (read_only_) {
-    // The record's identity settles the game at the next start.
+    // The record's identity settles the game at the next start.  Said here,
+    // under the result or the offer, once: the next starts pass it over.
     if (in_record(identity_)) {
-      console_.notice_on_next_screen(
+      live_.notice_before_clear(
           "La partita è nel registro, ma il suo file resta perché nella cartella " + folder_ +
           " non si può scrivere: non sarà più proposta.");
     }
