@@ -227,13 +227,10 @@ bool read_header(const std::string_view (&lines)[kHeaderLines], RecoveryHeader& 
   if (way == std::end(kWayNames)) return false;
   header.way = static_cast<WayIn>(way - std::begin(kWayNames));
   const auto identity_text = field(lines[10], kIdentity);
-  if (!identity_text || identity_text->size() != 16 ||
-      std::from_chars(identity_text->data(), identity_text->data() + identity_text->size(),
-                      header.identity, 16)
-              .ptr != identity_text->data() + identity_text->size()) {
-    return false;
-  }
-  return true;
+  return identity_text && identity_text->size() == 16 &&
+         std::from_chars(identity_text->data(), identity_text->data() + identity_text->size(),
+                         header.identity, 16)
+                 .ptr == identity_text->data() + identity_text->size();
 }
 
 // Why the header's way in does not fit the rest of it; nullopt when it does.
