@@ -146,6 +146,11 @@ struct AppendFailure {
 // written but may not be safe on disk yet.
 std::string failure_notice(const AppendFailure& failure);
 
+// How many tab-separated fields a record line of this release has, its
+// identity last; and the count for a file whose lines vary in length.
+inline constexpr std::size_t kRecordFieldCount = 17;
+inline constexpr std::size_t kAnyFieldCount = 0;
+
 // Appends one whole line to the file at `path`: missing folders are created
 // with mode 0700, a missing file with 0600; the line goes in one write to the
 // file opened for appending, then fsync.  A file whose last line was cut
@@ -153,10 +158,13 @@ std::string failure_notice(const AppendFailure& failure);
 // cut line is unreadable.  Gives nullopt when the line is safely on disk.
 // With an `identity` (not 0), a line of that game already in the file's last
 // kIdentityTail bytes, looked for under the file's lock, makes it write
-// nothing and give nullopt: a game written again is recorded once.
+// nothing and give nullopt: a game written again is recorded once.  The
+// identity is a line's last field; `fields` is how many fields a line of the
+// file has, or kAnyFieldCount where it varies (the review's file).
 // REQUIRES: `line` ends with "\n" and holds no other.
 std::optional<AppendFailure> append_line(const std::string& path, std::string_view line,
-                                         std::uint64_t identity = 0);
+                                         std::uint64_t identity = 0,
+                                         std::size_t fields = kRecordFieldCount);
 
 // How much of the record's end is searched for a game's identity: far more
 // than the lines of all the games that a game cut short and resumed can
@@ -164,8 +172,10 @@ std::optional<AppendFailure> append_line(const std::string& path, std::string_vi
 inline constexpr std::size_t kIdentityTail = std::size_t{1} << 16;
 
 // Whether the last kIdentityTail bytes of the file at `fd` hold a line of the
-// game of `identity`; nullopt when the file cannot be read.
-std::optional<bool> holds_identity(int fd, std::uint64_t identity);
+// game of `identity`, of `fields` fields as append_line counts them; nullopt
+// when the file cannot be read.
+std::optional<bool> holds_identity(int fd, std::uint64_t identity,
+                                   std::size_t fields = kRecordFieldCount);
 
 // The same for the record at `path`: false when there is no file, nullopt
 // when it cannot be read.
@@ -173,6 +183,9 @@ std::optional<bool> record_holds(const std::string& path, std::uint64_t identity
 
 // The identity's form in a line: 16 lower-case hexadecimal digits.
 std::string format_identity(std::uint64_t identity);
+
+// The identity of that form; nullopt for anything else, and for 0.
+std::optional<std::uint64_t> parse_identity(std::string_view text);
 
 // The longest line handed on whole; a longer one is handed on cut to one
 // byte more than this, which no valid line is.

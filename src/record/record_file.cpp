@@ -99,18 +99,21 @@ void hand_on(std::string_view kept, std::size_t length,
   on_line(kept.substr(0, kMaxLineBytes + 1));
 }
 
-// Whether `tail`, the end of the record, holds a line whose identity field
-// (the last, after 16 tabs) is `key`.  The tail's first line may be cut: it
-// counts only when it is whole, which a cut start never is unless `whole`.
-bool tail_holds(std::string_view tail, std::string_view key, bool whole) {
+// Whether `tail`, the end of a file, holds a line whose last field is `key`
+// (the identity after its tab), the line having `fields` fields unless that
+// is kAnyFieldCount.  The tail's first line may be cut: it counts only when
+// it is whole, which a cut start never is unless `whole`.
+bool tail_holds(std::string_view tail, std::string_view key, bool whole, std::size_t fields) {
   for (std::size_t at = tail.find(key); at != std::string_view::npos; at = tail.find(key, at + 1)) {
     const std::size_t end = at + key.size();
     if (end != tail.size() && tail[end] != '\n' && tail[end] != '\r') continue;
     const std::size_t start = tail.rfind('\n', at);
     if (start == std::string_view::npos && !whole) continue;
     const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
-    if (std::count(tail.begin() + static_cast<std::ptrdiff_t>(from),
-                   tail.begin() + static_cast<std::ptrdiff_t>(at), '\t') == 15) {
+    if (fields == kAnyFieldCount ||
+        static_cast<std::size_t>(std::count(tail.begin() + static_cast<std::ptrdiff_t>(from),
+                                            tail.begin() + static_cast<std::ptrdiff_t>(at),
+                                            '\t')) == fields - 2) {
       return true;
     }
   }
@@ -119,7 +122,7 @@ bool tail_holds(std::string_view tail, std::string_view key, bool whole) {
 
 }  // namespace
 
-std::optional<bool> holds_identity(int fd, std::uint64_t identity) {
+std::optional<bool> holds_identity(int fd, std::uint64_t identity, std::size_t fields) {
   struct stat status {};
   if (::fstat(fd, &status) != 0) return std::nullopt;
   const auto size = static_cast<std::size_t>(status.st_size);
@@ -134,7 +137,7 @@ std::optional<bool> holds_identity(int fd, std::uint64_t identity) {
     done += static_cast<std::size_t>(n);
   }
   tail.resize(done);
-  return tail_holds(tail, "\t" + format_identity(identity), length == size);
+  return tail_holds(tail, "\t" + format_identity(identity), length == size, fields);
 }
 
 std::optional<bool> record_holds(const std::string& path, std::uint64_t identity) {
@@ -170,7 +173,7 @@ RecordPlace record_place_from_environment() {
 }
 
 std::optional<AppendFailure> append_line(const std::string& path, std::string_view line,
-                                         std::uint64_t identity) {
+                                         std::uint64_t identity, std::size_t fields) {
   // A state folder of another user's is not written to, as ssh would not.
   if (const auto folder = storage::check_state_folder(storage::parent_of(path));
       folder && folder->refused) {
@@ -191,7 +194,9 @@ std::optional<AppendFailure> append_line(const std::string& path, std::string_vi
   // Looked for under the lock: two copies writing the same game (a game
   // resumed while another copy settles it) write it once between them.  A
   // tail that cannot be read is no reason to lose the line.
-  if (identity != 0 && holds_identity(fd.get(), identity).value_or(false)) return std::nullopt;
+  if (identity != 0 && holds_identity(fd.get(), identity, fields).value_or(false)) {
+    return std::nullopt;
+  }
   std::string text;
   if (last_line_cut_short(fd.get())) text += '\n';
   text += line;

@@ -30,9 +30,9 @@ namespace spiraletto {
 namespace {
 
 constexpr char kSeparator = '\t';
-constexpr std::string_view kNoWord = "-";     // also: no share, no day
-constexpr std::size_t kFirstFieldCount = 11;  // what the first release wrote
-constexpr std::size_t kFieldCount = 17;       // what this release writes
+constexpr std::string_view kNoWord = "-";               // also: no share, no day
+constexpr std::size_t kFirstFieldCount = 11;            // what the first release wrote
+constexpr std::size_t kFieldCount = kRecordFieldCount;  // what this release writes
 // A share of the best moves: over 100 only when the player's own words,
 // outside the Dictionary, beat its best.
 constexpr int kMaxReviewPercent = 9999;
@@ -74,7 +74,8 @@ bool is_day_number(unsigned value) {
 // The last second that the line's time field can hold.
 constexpr std::int64_t kLastRecordTime = 253402300799;  // 9999-12-31T23:59:59Z
 
-// 16 lower-case hexadecimal digits, not all zero.
+}  // namespace
+
 std::optional<std::uint64_t> parse_identity(std::string_view text) {
   if (text.size() != 16) return std::nullopt;
   std::uint64_t value = 0;
@@ -86,8 +87,6 @@ std::optional<std::uint64_t> parse_identity(std::string_view text) {
   if (value == 0) return std::nullopt;
   return value;
 }
-
-}  // namespace
 
 std::string format_identity(std::uint64_t identity) {
   static constexpr char kDigits[] = "0123456789abcdef";

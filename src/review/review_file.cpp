@@ -74,7 +74,7 @@ std::optional<std::int64_t> last_finished_in_record(const std::string& path) {
 
 }  // namespace
 
-std::string format_game_log(const GameLog& log) {
+std::string format_game_log(const GameLog& log, std::uint64_t identity) {
   std::string line = std::to_string(kGameLogVersion) + '\t' + std::to_string(log.time) + '\t' +
                      std::to_string(log.seed) + '\t' + std::to_string(log.level) + '\t' +
                      (log.calibration ? "1" : "0") + '\t' + std::to_string(log.player_total) +
@@ -90,11 +90,15 @@ std::string format_game_log(const GameLog& log) {
       separator = ',';
     }
   }
+  if (identity != 0) line += '\t' + format_identity(identity);
   return line + '\n';
 }
 
 std::optional<GameLog> parse_game_log(std::string_view line) {
-  const std::vector<std::string_view> fields = split(line, '\t');
+  std::vector<std::string_view> fields = split(line, '\t');
+  // The game's identity, which no move can be mistaken for, says nothing
+  // to the review.
+  if (parse_identity(fields.back())) fields.pop_back();
   constexpr std::size_t kHead = 7;
   if (fields.size() <= kHead || fields[0] != std::to_string(kGameLogVersion)) return std::nullopt;
   const std::optional<unsigned> seed = parse_decimal(fields[2]);
@@ -142,7 +146,8 @@ RecordSink keeping_reviews(RecordSink inner, const RecordPlace& place) {
     // The loop hands over the share of the review it has worked out already.
     if (!kept.review_percent) kept.review_percent = review_percent(log);
     std::optional<std::string> notice;
-    if (const std::optional<AppendFailure> failure = append_line(path, format_game_log(log))) {
+    if (const std::optional<AppendFailure> failure = append_line(
+            path, format_game_log(log, record.identity), record.identity, kAnyFieldCount)) {
       notice = "la partita non potrà essere rivista: " + failure->why;
     }
     std::optional<std::string> record_notice = inner(kept);

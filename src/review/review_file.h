@@ -4,6 +4,7 @@
 // file goes through the record's file functions.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -23,9 +24,10 @@ inline constexpr int kGameLogVersion = 1;
 // One whole line, "\n" included: tab-separated fields, the version, the
 // time, the seed, the level, the calibration (0 or 1), the two totals, then
 // one field per move: "passo", or the word, ":" and its Positions separated
-// by ",".  REQUIRES: the moves' words are capital letters, as played words
-// are.
-std::string format_game_log(const GameLog& log);
+// by ","; last, when the game has one, its identity (as in the record), by
+// which a game kept again is kept once.  REQUIRES: the moves' words are
+// capital letters, as played words are.
+std::string format_game_log(const GameLog& log, std::uint64_t identity = 0);
 
 // The log of one line (without its line end); nullopt when it cannot be read.
 std::optional<GameLog> parse_game_log(std::string_view line);

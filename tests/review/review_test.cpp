@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "flow/flow.h"
@@ -138,6 +141,10 @@ TEST(ReviewFile, LinesRoundTripAndDamagedLinesAreSkipped) {
   const std::string line = format_game_log(log);
   EXPECT_EQ(line, "1\t1765000000\t4294967295\t8\t1\t640\t812\tCASA:12,13,16,624\tpasso\n");
   EXPECT_EQ(parse_game_log(line.substr(0, line.size() - 1)), log);
+  // The game's identity goes last, and the review reads past it.
+  const std::string with_identity = format_game_log(log, 0x00c0ffee5eed0001U);
+  EXPECT_EQ(with_identity, line.substr(0, line.size() - 1) + "\t00c0ffee5eed0001\n");
+  EXPECT_EQ(parse_game_log(with_identity.substr(0, with_identity.size() - 1)), log);
   for (const std::string_view bad :
        {"", "2\t1\t1\t8\t1\t0\t0\tpasso", "1\t1\t1\t9\t1\t0\t0\tpasso",
         "1\t1\t1\t8\t2\t0\t0\tpasso", "1\t1\t1\t8\t1\t0\t0", "1\t1\t1\t8\t1\t0\t0\tCASA:1,2,3",
@@ -170,13 +177,20 @@ TEST(ReviewFile, FinishedGamesAreKeptAndShown) {
   record.computer_total = log.computer_total;
   record.outcome = Outcome::Won;
   record.moves = log.moves;
+  record.identity = 0x5eed5eed5eed5eedU;
+  // Kept twice (a game cut after its moves were kept, then resumed to its
+  // end): its moves are kept once.
   EXPECT_FALSE(sink(record));
+  EXPECT_FALSE(sink(record));
+  std::ifstream file(review_path(*place.path));
+  const std::string moves{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_EQ(std::count(moves.begin(), moves.end(), '\n'), 1) << moves;
   record.outcome = Outcome::GivenUp;  // a game given up is not reviewed
   record.time += 10;
   EXPECT_FALSE(sink(record));
-  ASSERT_EQ(kept.size(), 2u);
+  ASSERT_EQ(kept.size(), 3u);
   EXPECT_EQ(kept[0].review_percent, 100);
-  EXPECT_FALSE(kept[1].review_percent);
+  EXPECT_FALSE(kept[2].review_percent);
 
   std::ostringstream out;
   EXPECT_FALSE(run_review(place, out));
