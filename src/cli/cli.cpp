@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include <array>
+#include <ctime>
 #include <ostream>
 #include <vector>
 
@@ -234,12 +235,20 @@ int run_command(const Options& options, const RecordPlace& record, std::ostream&
     case Action::Version:
       out << kProgramName << ' ' << program_version() << '\n';
       break;
-    case Action::Statistics:
-      if (const std::optional<std::string> why = run_statistics(record, out)) {
+    case Action::Statistics: {
+      // The games of the day close the statistics, their runs as they stand today.
+      DayStreaksBuilder days;
+      const StatisticsSection day_section{[&days](const GameRecord& game) { days.add(game); },
+                                          [&days](std::ostream& to) {
+                                            print_day_streaks(
+                                                to, days.streaks(local_day(std::time(nullptr))));
+                                          }};
+      if (const std::optional<std::string> why = run_statistics(record, out, day_section)) {
         err << kProgramName << ": " << *why << '\n';
         return 1;
       }
       break;
+    }
     case Action::Review:
       if (const std::optional<std::string> why = run_review(record, out)) {
         err << kProgramName << ": " << *why << '\n';

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "clock/clock.h"
 #include "console/screens.h"
 #include "game/game_state.h"
 #include "game/tables.h"
@@ -183,8 +184,8 @@ std::optional<int> Recovery::resume(Random& rng, const SeedSource& seed_source,
     const RecoveryHeader& header = log.header;
     const Checkpoint last = log.checkpoints.empty() ? Checkpoint{} : log.checkpoints.back().second;
     try {
-      take = offer_cut_game(
-          live_, {header.level, last.turn, last.player_total, last.computer_total, header.began});
+      take = offer_cut_game(live_, {header.level, level_info(header.level).name, last.turn,
+                                    last.player_total, last.computer_total, header.began});
     } catch (const EndOfInput&) {
       close_file();  // the program ends as at any prompt; the file stays
       throw;

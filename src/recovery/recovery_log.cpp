@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <string>
 
+#include "clock/clock.h"
 #include "game/tables.h"
 #include "recovery/recovery.h"
 #include "words/words.h"

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 
+#include "clock/clock.h"
 #include "computer/computer.h"
 #include "flow/flow.h"
 #include "game/game_screen.h"

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "clock/clock.h"
 #include "flow/flow.h"
 #include "flow/game_fixture.h"
 #include "review/review_file.h"
