@@ -1,5 +1,7 @@
 // Reading a long record of games into the statistics, as --statistiche does:
 // the file read line by line, every line parsed and summed, the text printed.
+// And the cost of writing a game once: the search of the record's tail for
+// the game's identity, alone and within a whole append.
 // Run each size alone (--benchmark_filter=/100000) to read its peak memory:
 // the counter is the whole process's peak resident size.
 #include "record/record.h"
@@ -15,10 +17,12 @@
 #include <string>
 
 #include "record/statistics.h"
+#include "storage/storage.h"
 
 namespace {
 
 using namespace spiraletto;
+using storage::Descriptor;
 
 // A record of `games` games over every level and outcome, about one a
 // minute, with now and then a game written a little out of time order.
@@ -46,6 +50,7 @@ std::string write_record(int games) {
     r.best_word = words[next(6)];
     r.best_word_points = static_cast<int>(next(300));
     r.seed = state;
+    r.identity = 0x9e3779b97f4a7c15ULL * static_cast<std::uint64_t>(i + 1);
     out << format_record(r);
   }
   return path;
@@ -76,6 +81,65 @@ void BM_StatisticsOfRecord(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_StatisticsOfRecord)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The identity of the record's first game (outside the tail searched) and of
+// its last (found at once): a new game's search reads the whole tail.
+void BM_IdentityInRecordTail(benchmark::State& state) {
+  const int games = static_cast<int>(state.range(0));
+  const std::string path = write_record(games);
+  const std::uint64_t absent = 0x9e3779b97f4a7c15ULL;  // the first game's: too far back
+  const Descriptor fd(storage::open_file(path, O_RDONLY));
+  for (auto _ : state) {
+    const std::optional<bool> held = holds_identity(fd.get(), absent);
+    if (!held || *held) {
+      state.SkipWithError("the tail was not read, or held a game it should not");
+      break;
+    }
+    benchmark::DoNotOptimize(held);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kIdentityTail));
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_IdentityInRecordTail)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A whole append of a game the record already holds (open, lock, the tail's
+// search, close: nothing written), against one of a game it does not hold
+// (the same, then the write and fsync).
+void BM_AppendGameAlreadyRecorded(benchmark::State& state) {
+  const int games = static_cast<int>(state.range(0));
+  const std::string path = write_record(games);
+  GameRecord last;
+  last.time = 1700000000;
+  last.identity = 0x9e3779b97f4a7c15ULL * static_cast<std::uint64_t>(games);
+  const std::string line = format_record(last);
+  const auto size = std::filesystem::file_size(path);
+  for (auto _ : state) {
+    if (append_line(path, line, last.identity)) {
+      state.SkipWithError("the append failed");
+      break;
+    }
+  }
+  if (std::filesystem::file_size(path) != size) state.SkipWithError("the game was written again");
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_AppendGameAlreadyRecorded)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_AppendNewGame(benchmark::State& state) {
+  const int games = static_cast<int>(state.range(0));
+  const std::string path = write_record(games);
+  GameRecord next;
+  next.time = 1700000000;
+  std::uint64_t identity = 1;
+  for (auto _ : state) {
+    next.identity = identity++;
+    if (append_line(path, format_record(next), next.identity)) {
+      state.SkipWithError("the append failed");
+      break;
+    }
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_AppendNewGame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -8,36 +8,23 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
-
-#include "game/board.h"
 #include "game/game_state.h"
-#include "game/random.h"
 #include "review/best_move.h"
+#include "support/full_board.h"
 
 namespace {
 
 using namespace spiraletto;
-
-constexpr std::array<unsigned, 4> kSeeds = {1765000000u, 1765000101u, 1765000202u, 1765000303u};
-
-GameState state_on(const Board& board, int level) {
-  GameState game = new_game_state(level);
-  game.letters_on_board = count_board_letters(board);
-  game.letters_left = game.letters_on_board;
-  game.board_vowels = count_board_vowels(board);
-  game.board_consonants = game.letters_on_board - game.board_vowels;
-  return game;
-}
+using testing::FullBoard;
+using testing::kFullBoardSeeds;
+using testing::state_on;
 
 // The best move of the first turn on a full Board; arg 0 the level, arg 1
 // which seed.
 void BM_BestMoveFullBoard(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
-  Board board;
-  LetterInventory inventory;
-  GlibcRandom rng;
-  fill_board(board, inventory, rng, kSeeds[static_cast<std::size_t>(state.range(1))]);
+  const FullBoard full(kFullBoardSeeds[static_cast<std::size_t>(state.range(1))]);
+  const Board& board = full.board;
   const GameState game = state_on(board, level);
   long placements = 0;
   int points = 0;
@@ -57,7 +44,7 @@ BENCHMARK(BM_BestMoveFullBoard)
 // The whole review (replay and one search per turn) of a level-8 game in
 // which the player plays the best move every turn, to its end.
 void BM_ReviewLevelEightGame(benchmark::State& state) {
-  const GameLog log = best_play_log(kSeeds[static_cast<std::size_t>(state.range(0))], 8);
+  const GameLog log = best_play_log(kFullBoardSeeds[static_cast<std::size_t>(state.range(0))], 8);
   long placements = 0;
   std::size_t turns = 0;
   for (auto _ : state) {

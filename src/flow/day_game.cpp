@@ -66,7 +66,11 @@ Game deal_day_game(Console& console, Random& rng, std::uint32_t day, bool practi
   // one day are comparable; practice on its Board plays by the same words,
   // so that it trains for them, but is never the day's result.
   game.strict = true;
-  if (!practice) game.day = day;
+  if (practice) {
+    game.practice_of = day;
+  } else {
+    game.day = day;
+  }
   fill_board(game.board, game.inventory, rng, game.seed);
   const ColourOption colours = choose_colours(console);
   show_day_line(console, colours, day, practice);
@@ -75,15 +79,15 @@ Game deal_day_game(Console& console, Random& rng, std::uint32_t day, bool practi
 }
 
 std::optional<Game> start_day_game(Console& console, Random& rng, const SeedSource& seed_source,
-                                   const PlayOptions& play,
-                                   const std::optional<GameRecord>& played) {
+                                   const PlayOptions& play, const std::optional<GameRecord>& played,
+                                   const std::function<void()>& before_deal) {
   const std::int64_t now = play.clock ? play.clock() : std::time(nullptr);
-  // A resumed game of the day stays the day it was begun.
-  const std::optional<DayNumber> day = play.day ? play.day : local_day(now);
+  const std::optional<DayNumber> day = local_day(now);
   if (!day) {
     console.notice(
         "l'orologio del sistema segna una data fuori dagli anni 2000-9999: niente tabellone "
         "del giorno, si gioca una partita normale");
+    if (before_deal) before_deal();
     return start_game(console, rng, seed_source, play);
   }
   std::optional<GameRecord> done;
@@ -93,6 +97,7 @@ std::optional<Game> start_day_game(Console& console, Random& rng, const SeedSour
     done = play.day_games(*day);
   }
   if (done && !offer_practice(console, *day, *done)) return std::nullopt;
+  if (before_deal) before_deal();
   return deal_day_game(console, rng, *day, done.has_value());
 }
 

@@ -37,10 +37,25 @@ struct PlayOptions {
   bool no_mouse = false;    // clicks never reported: the terminal's own selection stays
   WallClock clock;          // empty: the system's clock
   DayGameLookup day_games;  // empty: no day's game recorded
-  // The board of the day of this date (YYYYMMDD) rather than today's: a
-  // resumed game of the day stays the day it was begun.
-  std::optional<std::uint32_t> day;
 };
+
+// The way into a game: an ordinary game (the main menu's level), the board
+// of the day's game, or practice on a day's Board once its game is played.
+enum class WayIn { Ordinary, Day, Practice };
+
+// How a game was dealt, all that deals it again the same: a resumed game is
+// dealt from it straight to the menus the game showed, and no others.
+struct Dealing {
+  WayIn way = WayIn::Ordinary;
+  unsigned seed = 0;                 // the Board's seed
+  std::uint64_t identity = 0;        // the game's identity
+  bool strict = false;               // an ordinary game's words (the day's are always known ones)
+  std::optional<std::uint32_t> day;  // the day's game's or practice's date, YYYYMMDD
+};
+
+// A new game's identity: 64 random bits from the system, never 0, drawn
+// apart from the game's generator (which it does not touch).
+std::uint64_t fresh_game_identity();
 
 // One game being played: the loop owns all of it; nothing outlives the game.
 struct Game {
@@ -50,8 +65,13 @@ struct Game {
   unsigned seed = 0;                 // the Board's seed: the same seed deals the same Board
   bool strict = false;               // played on known words only
   std::optional<std::uint32_t> day;  // YYYYMMDD when this is the board of the day's game
-  bool italian_dictionary = false;   // the Italian dictionary counted for known words
-  bool lexicon = false;              // the lexicon of singular nouns counted (strict play)
+  // YYYYMMDD when this is practice on that day's Board (then `day` is empty).
+  std::optional<std::uint32_t> practice_of;
+  // Drawn when the game is dealt: whatever keeps the game keys it by this,
+  // so that keeping it again is harmless.
+  std::uint64_t identity = 0;
+  bool italian_dictionary = false;  // the Italian dictionary counted for known words
+  bool lexicon = false;             // the lexicon of singular nouns counted (strict play)
   // One mark per turn played: the player's points against the computer's
   // (see today/today.h), for the day's share text.
   std::string turn_marks;
@@ -104,10 +124,12 @@ std::optional<Game> start_game(Console& console, Random& rng, const SeedSource& 
 // result and share text, and the offer to play the Board again as practice:
 // a game by the same words that is not the day's.  nullopt when the player
 // declines it.  A clock out of the years 2000 to 9999 deals an ordinary
-// game, with a notice.
+// game, with a notice.  `before_deal` runs right before the Board is dealt,
+// after the offer: the answers from there on are the game's.
 std::optional<Game> start_day_game(Console& console, Random& rng, const SeedSource& seed_source,
                                    const PlayOptions& play,
-                                   const std::optional<GameRecord>& played = std::nullopt);
+                                   const std::optional<GameRecord>& played = std::nullopt,
+                                   const std::function<void()>& before_deal = {});
 
 // The day's game of `day` as it was dealt, without asking the record: the
 // Board of the day, the colour menu and the day line.  `practice` deals it
@@ -160,11 +182,14 @@ bool finish_game(Console& console, const GameState& game,
 // and play goes on.  An empty `record` records nothing.
 // A `keeper` hears when each game is dealt, begins and ends for good; a game
 // cut short by end of input is never ended for it.
-// Every new game is played as `play` asks; the first one as `first` asks
-// when it is given (a resumed game, played as it was begun).
+// Every new game is played as `play` asks; the first one is dealt again as
+// `resumed` says when it is given (a resumed game, played as it was begun).
 int run_games(Console& console, Random& rng, const SeedSource& seed_source,
               const RecordSink& record = {}, GameKeeper* keeper = nullptr,
-              const PlayOptions& play = {}, const PlayOptions* first = nullptr);
+              const PlayOptions& play = {}, const Dealing* resumed = nullptr);
+
+// How `game` was dealt.
+Dealing dealing_of(const Game& game);
 
 // The whole program: the intro once, then run_games.
 int run_program(Console& console, Random& rng, const SeedSource& seed_source,

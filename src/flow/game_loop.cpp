@@ -1,5 +1,8 @@
+#include <sys/random.h>
+
 #include <ctime>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,9 +22,6 @@
 namespace spiraletto {
 
 namespace {
-
-// A game has at most sixteen turns: the screen of counter 17 ends it.
-constexpr int kLastTurn = 16;
 
 // The window a game screen needs to be read: a Board row is 151 columns; the
 // screen is 35 lines, and the turn writes up to 8 more under it before the
@@ -57,13 +57,22 @@ void note_player_move(Game& game) {
       {player.last_move, pass ? PositionList{} : game.state.player_word_positions});
 }
 
+// The log of a game that the loop has just played to its end, for its review.
+GameLog game_log_of(const Game& game, std::int64_t time) {
+  return {time,
+          game.seed,
+          game.state.level,
+          game.state.calibration,
+          game.state.player.total,
+          game.state.computer.total,
+          game.moves};
+}
+
 // The review of a game just finished, worked out once when first asked for:
 // the share text, the record and R all read the same one.
 class FinishedReview {
  public:
-  FinishedReview(const Game& game, std::int64_t time) : log_(game_log_of(game)) {
-    log_.time = time;
-  }
+  FinishedReview(const Game& game, std::int64_t time) : log_(game_log_of(game, time)) {}
   const std::optional<Review>& review() {
     if (!done_) {
       review_ = review_game(log_);
@@ -89,7 +98,43 @@ class FinishedReview {
   std::optional<Review> review_;
 };
 
+// The game `dealing` describes, dealt again through the menus it showed.
+std::optional<Game> deal_again(Console& console, Random& rng, const Dealing& dealing) {
+  std::optional<Game> game;
+  if (dealing.way == WayIn::Ordinary || !dealing.day) {
+    PlayOptions as_begun;
+    as_begun.strict = dealing.strict;
+    game = start_game(
+        console, rng, [seed = dealing.seed] { return seed; }, as_begun);
+  } else {
+    game = deal_day_game(console, rng, *dealing.day, dealing.way == WayIn::Practice);
+  }
+  if (game) game->identity = dealing.identity;
+  return game;
+}
+
 }  // namespace
+
+std::uint64_t fresh_game_identity() {
+  std::uint64_t identity = 0;
+  while (identity == 0) {
+    if (::getrandom(&identity, sizeof identity, 0) != sizeof identity) {
+      std::random_device device;
+      identity = std::uint64_t{device()} << 32U | device();
+    }
+  }
+  return identity;
+}
+
+Dealing dealing_of(const Game& game) {
+  Dealing dealing;
+  dealing.way = game.day ? WayIn::Day : game.practice_of ? WayIn::Practice : WayIn::Ordinary;
+  dealing.seed = game.seed;
+  dealing.identity = game.identity;
+  dealing.strict = game.strict;
+  dealing.day = game.day ? game.day : game.practice_of;
+  return dealing;
+}
 
 bool kept_when_given_up(const Game& game) {
   return game.day.has_value() || !game.state.player.last_move.empty();
@@ -101,6 +146,7 @@ GameRecord game_record(const Game& game, Outcome outcome, std::int64_t time) {
   kept.day = game.day;
   kept.moves = game.moves;
   kept.word_set = word_set_identity();
+  kept.identity = game.identity;
   if (game.day) {
     kept.turn_marks = game.turn_marks;
     kept.italian_dictionary = game.italian_dictionary;
@@ -115,7 +161,6 @@ std::optional<Game> start_game(Console& console, Random& rng, const SeedSource& 
                                const PlayOptions& play) {
   Game game;
   game.strict = play.strict;
-  if (play.day) game.day = play.day;
   game.seed = seed_source();
   fill_board(game.board, game.inventory, rng, game.seed);
   const ColourOption colours = choose_colours(console);
@@ -128,25 +173,26 @@ std::optional<Game> start_game(Console& console, Random& rng, const SeedSource& 
 // After every game screen, in order: both sides passed, the Board emptied,
 // the sixteenth turn played.  Writes why the game is over, under the screen.
 bool check_game_end(Console& console, const GameState& game) {
-  if (game.player.last_move == kPass && game.computer.last_move == kPass) {
-    console.write("\n\n FINE PARTITA, ENTRAMBI I GIOCATORI HANNO CHIESTO PASSO!");
-    return true;
+  const std::optional<GameOverReason> reason = game_over_reason(game);
+  if (!reason) return false;
+  switch (*reason) {
+    case GameOverReason::BothPassed:
+      console.write("\n\n FINE PARTITA, ENTRAMBI I GIOCATORI HANNO CHIESTO PASSO!");
+      break;
+    case GameOverReason::BoardEmptied:
+      console.write("\n\n FINE PARTITA PER ESAURIMENTO LETTERE NEL TABELLONE!");
+      if (game.board_emptied_by == BoardEmptiedBy::Player) {
+        console.write("\n IL GIOCATORE HA RICEVUTO IL BONUS ZERO LETTERE DI 100 PUNTI!");
+      } else if (game.board_emptied_by == BoardEmptiedBy::Computer) {
+        console.write("\n IL COMPUTER HA RICEVUTO IL BONUS ZERO LETTERE DI 100 PUNTI!");
+      }
+      break;
+    case GameOverReason::TurnsUsed:
+      console.write("\n\n ATTENZIONE! Non si puo' giocare piu' di 16 turni.");
+      console.write("\n Si consiglia al giocatore di usare in media parole piu' lunghe!");
+      break;
   }
-  if (game.letters_on_board == 0) {
-    console.write("\n\n FINE PARTITA PER ESAURIMENTO LETTERE NEL TABELLONE!");
-    if (game.board_emptied_by == BoardEmptiedBy::Player) {
-      console.write("\n IL GIOCATORE HA RICEVUTO IL BONUS ZERO LETTERE DI 100 PUNTI!");
-    } else if (game.board_emptied_by == BoardEmptiedBy::Computer) {
-      console.write("\n IL COMPUTER HA RICEVUTO IL BONUS ZERO LETTERE DI 100 PUNTI!");
-    }
-    return true;
-  }
-  if (game.turn_counter >= kLastTurn + 1) {
-    console.write("\n\n ATTENZIONE! Non si puo' giocare piu' di 16 turni.");
-    console.write("\n Si consiglia al giocatore di usare in media parole piu' lunghe!");
-    return true;
-  }
-  return false;
+  return true;
 }
 
 std::string result_line(const GameState& game) {
@@ -238,7 +284,7 @@ unsigned clock_seed() { return static_cast<unsigned>(std::time(nullptr)); }
 
 int run_games(Console& console, Random& rng, const SeedSource& seed_source,
               const RecordSink& record, GameKeeper* keeper, const PlayOptions& play,
-              const PlayOptions* first) {
+              const Dealing* resumed) {
   const auto ended = [keeper] {
     if (keeper) keeper->ended();
   };
@@ -250,15 +296,24 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
   };
   try {
     for (;;) {
-      if (keeper) keeper->dealing();
+      // The answers from the Board's deal on are the game's: a practice
+      // game's offer, before it, is not.
+      const auto dealing = [keeper] {
+        if (keeper) keeper->dealing();
+      };
       // A resumed game is dealt as it was first dealt; the games after it as
       // the command line asks.
-      const PlayOptions& how = first != nullptr ? *first : play;
-      first = nullptr;
-      std::optional<Game> game = how.today
-                                     ? start_day_game(console, rng, seed_source, how, played_today)
-                                     : start_game(console, rng, seed_source, how);
+      std::optional<Game> game;
+      if (play.today && !resumed) {
+        game = start_day_game(console, rng, seed_source, play, played_today, dealing);
+      } else {
+        dealing();
+        game = resumed ? deal_again(console, rng, *resumed)
+                       : start_game(console, rng, seed_source, play);
+      }
       if (!game) return 0;
+      if (!resumed) game->identity = fresh_game_identity();
+      resumed = nullptr;
       if (keeper) keeper->began(*game);
       switch (play_game(console, rng, *game)) {
         case GameEnd::Quit:

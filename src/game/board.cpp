@@ -73,9 +73,7 @@ int count_board_vowels(const Board& board) {
 int count_bonus_cells(const Board& board) {
   int count = 0;
   for (Position p = 0; p < kBoardCells; ++p) {
-    const int digit = p % 10;
-    if ((digit == 5 || digit == 8) && is_upper_letter(board.cells[static_cast<std::size_t>(p)]))
-      ++count;
+    if (is_bonus_position(p) && is_upper_letter(board.cells[static_cast<std::size_t>(p)])) ++count;
   }
   return count;
 }

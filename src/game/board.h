@@ -55,6 +55,10 @@ inline constexpr bool is_vowel(char c) {
 }
 inline constexpr bool is_upper_letter(char c) { return c >= 'A' && c <= 'Z'; }
 
+// A bonus cell: a Position whose last decimal digit is 5 or 8, where a letter
+// taken at level 8 earns the position bonus.
+inline constexpr bool is_bonus_position(Position p) { return p % 10 == 5 || p % 10 == 8; }
+
 // Blanks the Board, seeds `rng` with `seed` (the clock in seconds, in play),
 // drops the 150 letters of `bag` in order (row draw, then column draw, both
 // again while the cell is taken) and builds the inventory of 150 entries.
@@ -83,6 +87,6 @@ void clear_computer_marks(Board& board, std::span<const Position> positions);
 
 int count_board_letters(const Board& board);  // upper-case cells
 int count_board_vowels(const Board& board);   // upper-case A E I O U cells
-int count_bonus_cells(const Board& board);    // upper-case cells at p % 10 of 5 or 8
+int count_bonus_cells(const Board& board);    // upper-case cells on bonus Positions
 
 }  // namespace spiraletto

@@ -114,9 +114,7 @@ std::optional<Position> board_cell_at(ScreenSpot spot) {
 }
 
 void draw_game_screen(Console& console, GameState& game, const Board& board, bool strict) {
-  game.letters_on_board = count_board_letters(board);
-  game.board_vowels = count_board_vowels(board);
-  game.board_consonants = game.letters_on_board - game.board_vowels;
+  take_screen_counts(game, board);
 
   std::string out;
   out.reserve(6000);

@@ -43,4 +43,21 @@ bool take_player_word(GameState& game, Board& board, LetterInventory& inventory,
   return emptied;
 }
 
+void take_screen_counts(GameState& game, const Board& board) {
+  game.letters_on_board = count_board_letters(board);
+  game.board_vowels = count_board_vowels(board);
+  game.board_consonants = game.letters_on_board - game.board_vowels;
+}
+
+std::optional<GameOverReason> game_over_reason(const GameState& game) {
+  // A game has at most sixteen turns: the screen of counter 17 ends it.
+  constexpr int kLastTurn = 16;
+  if (game.player.last_move == kPass && game.computer.last_move == kPass) {
+    return GameOverReason::BothPassed;
+  }
+  if (game.letters_on_board == 0) return GameOverReason::BoardEmptied;
+  if (game.turn_counter >= kLastTurn + 1) return GameOverReason::TurnsUsed;
+  return std::nullopt;
+}
+
 }  // namespace spiraletto

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -98,5 +99,17 @@ GameState new_game_state(int level);
 // board_emptied_by becomes the player.  Gives true in that case.
 bool take_player_word(GameState& game, Board& board, LetterInventory& inventory,
                       std::string_view word, std::span<const Position> positions);
+
+// The counts that every game screen takes of the Board before the player's
+// input: the letters on it, its vowels and its consonants (upper case only).
+void take_screen_counts(GameState& game, const Board& board);
+
+// Why a game is over, by the end checks that follow every game screen.
+enum class GameOverReason { BothPassed, BoardEmptied, TurnsUsed };
+
+// The end checks, in order: both sides passed, the Board emptied (as the
+// last screen counted it), the sixteenth turn played.  nullopt while the game
+// goes on.
+std::optional<GameOverReason> game_over_reason(const GameState& game);
 
 }  // namespace spiraletto

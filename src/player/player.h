@@ -1,5 +1,5 @@
-// The player's turn: the prompt, the choices, the word checks, the Dictionary
-// lookup, the position line and the commit of the move.
+// The player's turn: the prompt, the choices, the Dictionary lookup and the
+// position line, around the rules of a move (player/move.h).
 #pragma once
 
 #include <optional>
@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "game/board.h"
 #include "game/game_state.h"
+#include "player/move.h"
 #include "words/italian_dictionary.h"
 #include "words/words.h"
 
@@ -67,35 +68,6 @@ std::string strict_refusal_line(const WordJudgement& judgement, std::string_view
 // The line that opens a strict game when only the game's Dictionary counts
 // (no Italian dictionary); nullopt when the Italian dictionary is there.
 std::optional<std::string> strict_without_italian_line(const ItalianDictionary* italian);
-
-// The word checks that come before the Dictionary step, in their order: lower
-// case, length, letters left, already played.  Gives the first failure's
-// message, or nullopt when `word` passes them all.  Lengths count the
-// characters of `encoding`; in UTF-8 an accented small Latin letter (à, è)
-// is lower case as a to z are.
-std::optional<std::string> word_check_failure(const GameState& game, std::string_view word,
-                                              TextEncoding encoding);
-
-struct AcceptedPositions {
-  PositionList positions;        // one per letter, in word order, all different
-  int position_bonus_count = 0;  // level 8 only; 0 to 5
-};
-
-// The tokens of a position line: maximal runs of characters other than the
-// blank, in line order.  Only the blank separates; empty tokens are dropped.
-std::vector<std::string_view> split_position_line(std::string_view line);
-
-// Checks a position line against the word and the Board, in the order of the
-// checks: count of tokens, each token in turn (length, digits, range, the
-// letter in its cell), repeats, and at level 8 the five bonus Positions.
-// The word's letters are its characters in `encoding`: one Position each; a
-// letter that is no Board letter (À, a control byte) matches no cell.
-// Gives the accepted Positions or the first failure's message.
-// REQUIRES: the word has 2 to 10 characters.
-std::variant<AcceptedPositions, std::string> check_position_line(std::string_view line,
-                                                                 std::string_view word,
-                                                                 const Board& board, int level,
-                                                                 TextEncoding encoding);
 
 // Shows `word` over the input columns, reads the position line and checks it,
 // measuring and showing the word as the console's typed_text() says.

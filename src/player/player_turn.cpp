@@ -5,7 +5,6 @@
 #include "console/screens.h"
 #include "player/player.h"
 #include "player/pointing.h"
-#include "scoring/scoring.h"
 #include "words/words.h"
 
 namespace spiraletto {
@@ -13,15 +12,6 @@ namespace spiraletto {
 namespace {
 
 constexpr std::string_view kPrompt = "\n QUALE PAROLA VUOI INSERIRE? ";
-
-constexpr std::string_view kCalibrationActive =
-    "\n ATTENZIONE! LA TARATURA E' GIA' ATTIVA, VEDI IL SIMBOLO @ ACCANTO AL LIVELLO!";
-constexpr std::string_view kCalibrationTurn =
-    "\n ATTENZIONE! LA TARATURA PUO' ESSERE EFFETTUATA SOLO PER TURNO=0, PROSEGUI NEL GIOCO "
-    "OPPURE INSERISCI: nuovo!";
-constexpr std::string_view kCalibrationLevels =
-    "\n ATTENZIONE! LA FUNZIONE DI TARATURA E' DISPONIBILE SOLO DAL LIVELLO MEDIO AL LIVELLO "
-    "ARDUO!";
 
 // The day's game, played once: no calibration, and a question before it is
 // given up.
@@ -33,54 +23,11 @@ constexpr std::string_view kGiveUpOnceOnly =
 constexpr std::string_view kBothPassed =
     "\n\n FINE PARTITA, ENTRAMBI I GIOCATORI HANNO CHIESTO PASSO!";
 constexpr std::string_view kFivePasses = "\n IL GIOCATORE NON PUO' CHIEDERE PIU' DI 5 PASSI!";
-constexpr int kMaxPasses = 5;
-
-constexpr std::string_view kLowerCase =
-    "\n ERRORE! LA PAROLA INSERITA CONTIENE LETTERE MINUSCOLE, RIPETI!";
-constexpr std::string_view kLength =
-    "\n ERRORE! LA PAROLA INSERITA DEVE ESSERE LUNGA MIN. 2 E MAX. 10 CARATTERI, RIPETI!";
-constexpr std::string_view kAlreadyPlayed =
-    "\n ERRORE! QUESTA PAROLA E' GIA' STATA USATA IN PRECEDENZA, INSERISCINE UN'ALTRA.";
 
 constexpr std::string_view kKnownWord = "\n BENE, CONOSCO LA PAROLA: ";
 constexpr std::string_view kUnknownWord =
     " -->Verifica che sia nel vocabolario d'italiano e segua le regole del gioco.\a";
 constexpr std::string_view kConfirm = " LA CONFERMI? (S/N) ";
-
-constexpr int kFirstCalibrationLevel = 4;
-constexpr int kLastCalibrationLevel = 7;
-
-// Whether the word was a move of either side in an earlier turn: the player's
-// slots first, then the computer's, over the turns before this one.
-bool already_played(const GameState& game, std::string_view word) {
-  const auto earlier = static_cast<std::size_t>(std::max(game.screen_turn(), 0));
-  for (const SideState* side : {&game.player, &game.computer}) {
-    for (std::size_t slot = 0; slot < earlier; ++slot) {
-      if (slot_text(side->history[slot]) == word) return true;
-    }
-  }
-  return false;
-}
-
-// Whether a small Latin letter with an accent or other mark: à è é ì ò ù and
-// the rest of Latin-1 (ß to ÿ, but not ÷) and of Latin Extended-A, where
-// capital and small letters alternate.
-bool is_small_marked_letter(char32_t c) {
-  if (c >= 0xDF && c <= 0xFF) return c != 0xF7;
-  if (c < 0x100 || c > 0x17F) return false;
-  if (c == 0x138 || c == 0x149 || c == 0x17F) return true;  // ĸ, ŉ, ſ: no capitals
-  if (c == 0x178) return false;                             // Ÿ
-  const bool odd_is_small = c < 0x138 || (c > 0x149 && c < 0x178);
-  return (c % 2 == 1) == odd_is_small;
-}
-
-// The lower-case check: a to z, and in UTF-8 the small marked letters too.
-bool is_lower_case(std::string_view character, TextEncoding encoding) {
-  if (character.size() == 1) return character[0] >= 'a' && character[0] <= 'z';
-  if (encoding != TextEncoding::Utf8) return false;
-  const std::optional<char32_t> code = code_point_of(character);
-  return code && is_small_marked_letter(*code);
-}
 
 // Every rejected entry and every calibration warning ends the same way: its
 // message, a pause, and the turn again from a fresh screen.
@@ -91,36 +38,24 @@ PlayerTurnResult reject(Console& console, std::string_view message) {
   return PlayerTurnResult::Repeat;
 }
 
-// A word of at least one letter, as opposed to a pass or the empty entry.
-bool is_word_move(std::string_view move) { return !move.empty() && move != kPass; }
-
-// The computer's lower-case marks are cleared only when there are some: from
-// the second turn on, after a word of the computer.
-void clear_marks_if_any(const GameState& game, Board& board) {
-  if (game.screen_turn() > 0 && is_word_move(game.computer.last_move)) {
-    clear_computer_marks(board, game.computer_word_positions.view());
-  }
-}
-
 PlayerTurnResult choose_calibration(Console& console, GameState& game) {
-  const bool level_allows =
-      game.level >= kFirstCalibrationLevel && game.level <= kLastCalibrationLevel;
-  if (!level_allows) return reject(console, kCalibrationLevels);
-  if (game.calibration) return reject(console, kCalibrationActive);
-  if (game.screen_turn() > 0) return reject(console, kCalibrationTurn);
+  if (const std::optional<std::string_view> refusal = calibration_refusal(game)) {
+    return reject(console, *refusal);
+  }
   game.calibration = true;
   return PlayerTurnResult::Repeat;
 }
 
-// The move becomes the player's last move and is recorded; the computer's
-// marks go before the computer plays again.
-PlayerTurnResult commit(Console& console, GameState& game, Board& board, std::string_view move) {
-  game.player.last_move = std::string(move);
-  clear_marks_if_any(game, board);
+// A move committed: the thinking message stands while the computer plays.
+PlayerTurnResult committed(Console& console) {
   console.write("\n ");
   console.write(kThinkingMessage);
-  set_slot(game.player.history[static_cast<std::size_t>(game.turn_counter - 1)], move);
   return PlayerTurnResult::Committed;
+}
+
+PlayerTurnResult commit(Console& console, GameState& game, Board& board, std::string_view move) {
+  commit_player_move(game, board, move);
+  return committed(console);
 }
 
 // A word that the game's Dictionary does not know, under strict rules:
@@ -156,14 +91,6 @@ std::string upper_case(std::string_view word) {
     }
   }
   return upper;
-}
-
-// Keeps the game's best word for the player's record; no rule reads it.
-void note_best_word(GameState& game, std::string_view word) {
-  if (game.best_word.empty() || game.player.move_points > game.best_word_points) {
-    game.best_word = std::string(word);
-    game.best_word_points = game.player.move_points;
-  }
 }
 
 // The Dictionary step: a known word is announced; an unknown one is played
@@ -224,58 +151,30 @@ PlayerTurnResult play_word(Console& console, GameState& game, Board& board,
     console.pause();
     return PlayerTurnResult::Repeat;
   }
-  const auto positions = accepted->positions.view();
-  score_player_move(game, word, positions);
-  note_best_word(game, word);
-  game.player_word_positions = accepted->positions;
-  take_player_word(game, board, inventory, word, positions);
-  return commit(console, game, board, word);
+  play_word_move(game, board, inventory, word, accepted->positions);
+  return committed(console);
 }
 
-// A pass or a word, in the order of the rules: a pass zeroes the move's
-// points first; a pass right after the computer's pass ends the game even
-// after five passes; after five passes any move ends it.
+// A pass or a word, in the order of the rules (start_move).
 PlayerTurnResult play_move(Console& console, GameState& game, Board& board,
                            LetterInventory& inventory, std::string_view line,
                            const WordRules& rules) {
-  const bool pass = line == kPass;
-  if (pass) {
-    game.player.move_points = 0;
-    game.player.position_bonus_count = 0;
-    if (game.computer.last_move == kPass) {
+  switch (start_move(game, line)) {
+    case MoveStart::BothPassed:
       console.write(kBothPassed);
       return commit(console, game, board, line);
-    }
-  }
-  if (game.pass_count >= kMaxPasses) {
-    console.write(kFivePasses);
-    return PlayerTurnResult::GameOver;
-  }
-  if (pass) {
-    ++game.pass_count;
-    return commit(console, game, board, line);
+    case MoveStart::FivePasses:
+      console.write(kFivePasses);
+      return PlayerTurnResult::GameOver;
+    case MoveStart::Pass:
+      return commit(console, game, board, line);
+    case MoveStart::Word:
+      break;
   }
   return play_word(console, game, board, inventory, line, rules);
 }
 
 }  // namespace
-
-std::optional<std::string> word_check_failure(const GameState& game, std::string_view word,
-                                              TextEncoding encoding) {
-  const std::vector<std::string_view> characters = characters_of(word, encoding);
-  if (std::any_of(characters.begin(), characters.end(),
-                  [encoding](std::string_view c) { return is_lower_case(c, encoding); })) {
-    return std::string(kLowerCase);
-  }
-  const auto length = static_cast<int>(characters.size());
-  if (length < kMinWordLength || length > kMaxWordLength) return std::string(kLength);
-  if (length > game.letters_left) {
-    return "\n ERRORE! PUOI INSERIRE UNA PAROLA SOLO FINO A " + std::to_string(game.letters_left) +
-           " LETTERE, RIPETI!";
-  }
-  if (already_played(game, word)) return std::string(kAlreadyPlayed);
-  return std::nullopt;
-}
 
 // Whether the player leaves the game: at once, but for the day's game on a
 // console that shows extras, which asks first.

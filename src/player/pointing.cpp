@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "game/game_screen.h"
-#include "player/player.h"
+#include "player/move.h"
 #include "scoring/scoring.h"
 
 namespace spiraletto {

@@ -26,8 +26,6 @@ constexpr std::string_view kBadNumber =
 constexpr std::string_view kTooManyBonuses =
     "\n ERRORE! HAI RACCOLTO PIU' DI 5 BONUS DA 10 PUNTI, RIPETI!";
 constexpr int kMaxTokenLength = 3;
-constexpr int kMaxPositionBonuses = 5;
-constexpr int kBonusLevel = 8;
 
 std::string count_message(std::string_view which, std::size_t letters) {
   return "\n ERRORE! HAI INSERITO " + std::string(which) + " POSIZIONI DI " +
@@ -113,9 +111,11 @@ std::variant<AcceptedPositions, std::string> check_position_line(std::string_vie
            " PER ALMENO DUE VOLTE, RIPETI!";
   }
 
-  if (level == kBonusLevel) {
+  if (pays_position_bonus(level)) {
     accepted.position_bonus_count = position_bonus_count(accepted.positions.view());
-    if (accepted.position_bonus_count > kMaxPositionBonuses) return std::string(kTooManyBonuses);
+    if (too_many_position_bonuses(level, accepted.position_bonus_count)) {
+      return std::string(kTooManyBonuses);
+    }
   }
   return accepted;
 }

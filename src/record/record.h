@@ -50,6 +50,9 @@ struct GameRecord {
   // The words that counted, as words/words.h names the set
   // (word_set_identity()); empty in a line written before the lexicon.
   std::string word_set;
+  // The game's identity, drawn when it was dealt: a line whose identity the
+  // record already holds is not written again.  0 in a line written before it.
+  std::uint64_t identity = 0;
   // Not in the record's line: the player's moves, which the review's own
   // file keeps for a finished game.
   std::vector<PlayedMove> moves;
@@ -138,8 +141,28 @@ std::string failure_notice(const AppendFailure& failure);
 // file opened for appending, then fsync.  A file whose last line was cut
 // short (a power cut) gets a line break before the new line, so that only the
 // cut line is unreadable.  Gives nullopt when the line is safely on disk.
+// With an `identity` (not 0), a line of that game already in the file's last
+// kIdentityTail bytes, looked for under the file's lock, makes it write
+// nothing and give nullopt: a game written again is recorded once.
 // REQUIRES: `line` ends with "\n" and holds no other.
-std::optional<AppendFailure> append_line(const std::string& path, std::string_view line);
+std::optional<AppendFailure> append_line(const std::string& path, std::string_view line,
+                                         std::uint64_t identity = 0);
+
+// How much of the record's end is searched for a game's identity: far more
+// than the lines of all the games that a game cut short and resumed can
+// have been played beside (a line is under 200 bytes).
+inline constexpr std::size_t kIdentityTail = std::size_t{1} << 16;
+
+// Whether the last kIdentityTail bytes of the file at `fd` hold a line of the
+// game of `identity`; nullopt when the file cannot be read.
+std::optional<bool> holds_identity(int fd, std::uint64_t identity);
+
+// The same for the record at `path`: false when there is no file, nullopt
+// when it cannot be read.
+std::optional<bool> record_holds(const std::string& path, std::uint64_t identity);
+
+// The identity's form in a line: 16 lower-case hexadecimal digits.
+std::string format_identity(std::uint64_t identity);
 
 // The longest line handed on whole; a longer one is handed on cut to one
 // byte more than this, which no valid line is.

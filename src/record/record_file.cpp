@@ -26,17 +26,6 @@ constexpr std::string_view kFile = "partite";
 // Symbolic links at the record's place are followed (see record.h), so the
 // openings here leave out storage::kNoFollow.
 
-// What stands at the record's place when it is not a regular file, in the
-// words that reading and writing both use; empty for a regular file.
-std::string_view not_a_file(mode_t mode) {
-  if (S_ISREG(mode)) return {};
-  if (S_ISDIR(mode)) return "al suo posto c'è una cartella";
-  if (S_ISFIFO(mode)) return "al suo posto c'è una pipe con nome";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "al suo posto c'è un dispositivo";
-  if (S_ISSOCK(mode)) return "al suo posto c'è un socket";
-  return "al suo posto c'è qualcosa che non è un file";
-}
-
 // Why the open file `fd` is not the record; empty when it is a regular file.
 std::string_view not_a_file_at(int fd) {
   struct stat status {};
@@ -110,7 +99,53 @@ void hand_on(std::string_view kept, std::size_t length,
   on_line(kept.substr(0, kMaxLineBytes + 1));
 }
 
+// Whether `tail`, the end of the record, holds a line whose identity field
+// (the last, after 16 tabs) is `key`.  The tail's first line may be cut: it
+// counts only when it is whole, which a cut start never is unless `whole`.
+bool tail_holds(std::string_view tail, std::string_view key, bool whole) {
+  for (std::size_t at = tail.find(key); at != std::string_view::npos; at = tail.find(key, at + 1)) {
+    const std::size_t end = at + key.size();
+    if (end != tail.size() && tail[end] != '\n' && tail[end] != '\r') continue;
+    const std::size_t start = tail.rfind('\n', at);
+    if (start == std::string_view::npos && !whole) continue;
+    const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
+    if (std::count(tail.begin() + static_cast<std::ptrdiff_t>(from),
+                   tail.begin() + static_cast<std::ptrdiff_t>(at), '\t') == 15) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+std::optional<bool> holds_identity(int fd, std::uint64_t identity) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return std::nullopt;
+  const auto size = static_cast<std::size_t>(status.st_size);
+  const std::size_t length = std::min(size, kIdentityTail);
+  std::string tail(length, '\0');
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t n = storage::read_at(fd, tail.data() + done, length - done,
+                                       static_cast<off_t>(size - length + done));
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  tail.resize(done);
+  return tail_holds(tail, "\t" + format_identity(identity), length == size);
+}
+
+std::optional<bool> record_holds(const std::string& path, std::uint64_t identity) {
+  const Descriptor fd(storage::open_file(path, O_RDONLY));
+  if (!fd.valid()) {
+    if (errno == ENOENT) return false;
+    return std::nullopt;
+  }
+  if (!not_a_file_at(fd.get()).empty()) return std::nullopt;
+  return holds_identity(fd.get(), identity);
+}
 
 RecordPlace record_place(const char* registro, const char* xdg_state_home, const char* home) {
   RecordPlace place;
@@ -134,7 +169,8 @@ RecordPlace record_place_from_environment() {
                       std::getenv("HOME"));
 }
 
-std::optional<AppendFailure> append_line(const std::string& path, std::string_view line) {
+std::optional<AppendFailure> append_line(const std::string& path, std::string_view line,
+                                         std::uint64_t identity) {
   // A state folder of another user's is not written to, as ssh would not.
   if (const auto folder = storage::check_state_folder(storage::parent_of(path));
       folder && folder->refused) {
@@ -152,6 +188,10 @@ std::optional<AppendFailure> append_line(const std::string& path, std::string_vi
       error != 0 && !storage::lock_unsupported(error)) {
     return not_written(failure_reason(error), path);
   }
+  // Looked for under the lock: two copies writing the same game (a game
+  // resumed while another copy settles it) write it once between them.  A
+  // tail that cannot be read is no reason to lose the line.
+  if (identity != 0 && holds_identity(fd.get(), identity).value_or(false)) return std::nullopt;
   std::string text;
   if (last_line_cut_short(fd.get())) text += '\n';
   text += line;
@@ -227,7 +267,7 @@ RecordSink file_record_sink(const RecordPlace& place) {
     } else if (!is_recordable_time(record.time)) {
       failure = AppendFailure{.why = "l'orologio del sistema non dà una data valida"};
     } else {
-      failure = append_line(*path, format_record(record));
+      failure = append_line(*path, format_record(record), record.identity);
     }
     if (!failure) return std::nullopt;
     return failure_notice(*failure);

@@ -73,9 +73,11 @@ std::string record_folder(const std::string& record_path) {
   return slash == 0 ? "/" : record_path.substr(0, slash);
 }
 
-Recovery::Recovery(std::string folder, Console& live, std::string program_version, Clock clock)
+Recovery::Recovery(std::string folder, Console& live, std::string program_version, Clock clock,
+                   std::string record_path)
     : folder_(std::move(folder)),
       path_(folder_ + "/" + std::string(kRecoveryFile)),
+      record_path_(std::move(record_path)),
       live_(live),
       version_(std::move(program_version)),
       clock_(std::move(clock)),
@@ -92,10 +94,13 @@ void Recovery::close_file() {
 // The file cannot be replayed: it is kept under a new name ending in the
 // date, never overwriting anything, and the player is told in one line.
 void Recovery::set_aside(const std::string& why) {
-  const std::string kept = keep_aside(compact_utc(clock_()));
+  int error = 0;
+  const std::string kept = keep_aside(compact_utc(clock_()), error);
   if (kept.empty()) {
-    console_.notice_on_next_screen("La partita interrotta non si può riprendere (" + why +
-                                   ") e il suo file è rimasto com'era: " + path_);
+    console_.notice_on_next_screen(
+        "La partita interrotta non si può riprendere (" + why +
+        (error == ENOENT ? "), e il suo file non c'è più: l'ha tolto un altro programma"
+                         : ") e il suo file è rimasto com'era: " + path_));
     close_file();
     phase_ = Phase::Off;  // the file stays in the way: no recovery in this run
     return;
@@ -113,19 +118,16 @@ void Recovery::remove_file() {
   close_file();
 }
 
-// Every line the file gains (answers, checkpoints, marks) is held whole in
-// memory too: after a failed write, the next one writes the whole file anew.
-bool Recovery::append(const std::string& bytes) {
-  write_answer(bytes);
-  return true;
+bool Recovery::in_record(std::uint64_t identity) const {
+  return !record_path_.empty() && record_holds(record_path_, identity).value_or(false);
 }
 
 std::optional<int> Recovery::resume(Random& rng, const SeedSource& seed_source,
                                     const RecordSink& record, const PlayOptions& play) {
   if (!folder_usable()) return std::nullopt;
   remove_stale_temporaries();
-  int error = 0;
-  switch (open_existing(error)) {
+  std::string why;
+  switch (open_existing(why)) {
     case Opened::Missing:
       folder_writable();
       return std::nullopt;
@@ -138,7 +140,7 @@ std::optional<int> Recovery::resume(Random& rng, const SeedSource& seed_source,
     case Opened::Failed:
       phase_ = Phase::Off;
       console_.notice_on_next_screen(
-          "La partita interrotta non si può leggere (" + failure_reason(error) + "): " + path_ +
+          "La partita interrotta non si può leggere (" + why + "): " + path_ +
           ". Finché resta lì, le partite non si potranno riprendere se si interrompono.");
       return std::nullopt;
     case Opened::Locked:
@@ -148,6 +150,7 @@ std::optional<int> Recovery::resume(Random& rng, const SeedSource& seed_source,
   // replayed before the player takes the game, and a file past the bounds
   // is refused before it is even read whole.
   std::string bytes;
+  int error = 0;
   if (!read_whole(fd_, bytes, error)) {
     set_aside(error == EFBIG ? "è più grande di qualunque partita" : failure_reason(error));
     return std::nullopt;
@@ -162,15 +165,25 @@ std::optional<int> Recovery::resume(Random& rng, const SeedSource& seed_source,
     set_aside("la sua ripresa aveva fermato il programma");
     return std::nullopt;
   }
-  if (log.recorded) {  // the game is in the record already: cut before its file went
-    remove_file();
+  identity_ = log.header.identity;
+  // Settled already: its record line written (the file says so, or the
+  // record holds its identity) and cut before its file went.  Where the
+  // folder cannot be written the file stays; the player was told so when
+  // the game was settled, and it is not offered again.
+  if (log.recorded || in_record(identity_)) {
+    if (read_only_) {
+      close_file();
+      folder_writable();
+    } else {
+      remove_file();
+    }
     return std::nullopt;
   }
   // A last line cut short goes, so that the next line starts a line.
   const std::size_t whole = bytes.rfind('\n') + 1;
   if (whole < bytes.size() && !read_only_) {
     if (const int cut = storage::truncate_file(fd_, static_cast<off_t>(whole)); cut != 0) {
-      set_aside(failure_reason(cut));
+      set_aside(failure_reason_in(cut, folder_));
       return std::nullopt;
     }
   }
@@ -190,23 +203,20 @@ std::optional<int> Recovery::resume(Random& rng, const SeedSource& seed_source,
       close_file();  // the program ends as at any prompt; the file stays
       throw;
     }
-    // The player's choice goes on disk before anything is replayed: a
-    // replay that ends the program is never tried again, and a game given
-    // up is settled at the next start if this one is cut.
-    if (!append(format_mark(take ? RecoveryMark::Replaying : RecoveryMark::Declined))) {
-      close_file();
-      return std::nullopt;
-    }
-    if (take) {
-      before_mark_ =
-          static_cast<std::int64_t>(held_.size() - format_mark(RecoveryMark::Replaying).size());
-      if (read_only_) {
-        live_.notice_before_clear("La cartella " + folder_ +
-                                  " non si può scrivere: la partita riprende, ma da qui in poi "
-                                  "non sarà conservata.");
-      }
+    if (take && read_only_) {
+      live_.notice_before_clear("La cartella " + folder_ +
+                                " non si può scrivere: la partita riprende, ma da qui in poi "
+                                "non sarà conservata.");
     }
   }
+  // The player's choice goes on disk before anything is replayed, and the
+  // replay, whether it resumes the game or settles one given up, runs under
+  // its mark: a replay that ends the program is never tried again, and a
+  // game given up is settled at the next start if this one is cut.
+  std::string marks = take || log.declined ? "" : format_mark(RecoveryMark::Declined);
+  before_mark_ = static_cast<std::int64_t>(held_.size() + marks.size());
+  marks += format_mark(RecoveryMark::Replaying);
+  write_lines(marks);
   answers_ = log.answers.size();
   return replay(std::move(log), take, rng, seed_source, record, play);
 }
@@ -216,6 +226,7 @@ std::optional<int> Recovery::replay(RecoveryLog log, bool take, Random& rng,
                                     const PlayOptions& play) {
   const RecoveryHeader header = log.header;
   take_ = take;
+  replayed_header_ = header;
   checkpoints_ = std::move(log.checkpoints);
   next_checkpoint_ = 0;
   last_checkpoint_.reset();
@@ -227,61 +238,53 @@ std::optional<int> Recovery::replay(RecoveryLog log, bool take, Random& rng,
       throw Settled{};
     }
     if (game_ == nullptr) throw ReplayMismatch{};  // its answers end in the menus
-    if (take_) {
-      // Met every checkpoint: the mark of the replay goes, and the game is
-      // the player's again.
-      // Held without it too, for a file written anew after a failure.
-      held_.resize(static_cast<std::size_t>(before_mark_));
-      if (read_only_ || unprotected_) return;
-      int error = storage::truncate_file(fd_, static_cast<off_t>(before_mark_));
-      if (error == 0) error = storage::sync_file(fd_);
-      if (error != 0) {
-        console_.notice_on_next_screen(
-            "La partita non si potrà riprendere da qui in poi: " + failure_reason(error) + ".");
-        phase_ = Phase::Idle;
-      } else {
-        size_ = before_mark_;
-      }
-      return;
-    }
-    if (game_ != nullptr) settled = *game_;  // the game goes with the stack that unwinds now
+    // Met every checkpoint: the mark of the replay goes, and a game resumed
+    // is the player's again.
+    drop_replay_mark();
+    if (take_) return;
+    settled = *game_;  // the game goes with the stack that unwinds now
     throw Settled{};
   });
-  // The game reaching its end in the replay was cut after its last answer:
-  // it is recorded now, once, as the live game would have been.
-  const RecordSink record_once = [&record](const GameRecord& game) {
-    return record ? record(game) : std::optional<std::string>();
-  };
-  bool first = true;
-  const SeedSource seeds = [&] {
-    if (!first) return seed_source();
-    first = false;
-    return header.seed;
-  };
-  // The resumed game is played as it was begun; the games after it as now.
-  PlayOptions as_begun;
+  // The resumed game is dealt as it was begun; the games after it as now.
+  // A game that reaches its end in the replay was cut after its last
+  // answer: it is recorded now, as the live game would have been, and the
+  // record writes a line of its identity only once.
+  Dealing as_begun;
+  as_begun.way = header.way;
+  as_begun.seed = header.seed;
+  as_begun.identity = header.identity;
   as_begun.strict = header.strict;
-  as_begun.today = header.day.has_value();
   as_begun.day = header.day;
+  std::string why;
   bool mismatch = false;
   try {
-    const int status = run_games(console_, rng, seeds, record_once, this, play, &as_begun);
+    const int status = run_games(console_, rng, seed_source, record, this, play, &as_begun);
     if (!console_.replaying()) return status;
-    mismatch = fd_ >= 0;  // ended early: unless the game was over for good, no cut
-  } catch (const ReplayMismatch&) {
+    // Ended before the cut: the game's last answer was "u" (it ended for
+    // good in the replay, and its file went), or the answers are no game's.
+    mismatch = fd_ >= 0;
+    if (!mismatch && take_) {
+      console_.abandon_replay();
+      console_.measure_in(std::nullopt);
+      return status;  // the player had quit: the program ends, as asked
+    }
+  } catch (const ReplayMismatch& mismatched) {
     mismatch = true;
+    why = mismatched.why;
   } catch (const Settled&) {
   }
   game_ = nullptr;
+  replayed_header_.reset();
   phase_ = Phase::Idle;
   console_.abandon_replay();
   console_.measure_in(std::nullopt);
   if (mismatch) {
-    set_aside("le sue risposte non riportano alla partita che il file descrive");
+    set_aside(why.empty() ? "le sue risposte non riportano alla partita che il file descrive"
+                          : why);
     return std::nullopt;
   }
   if (fd_ < 0) return std::nullopt;  // over for good in the replay: recorded, and the file gone
-  // Given up at the offer: recorded once, as "nuovo" would have, then gone.
+  // Given up at the offer: recorded, as "nuovo" would have, then gone.
   if (settled && record && kept_when_given_up(*settled)) {
     if (const auto notice = record(game_record(*settled, Outcome::GivenUp, clock_()))) {
       console_.notice_on_next_screen(*notice);  // it says itself that the game was not recorded
@@ -289,6 +292,26 @@ std::optional<int> Recovery::replay(RecoveryLog log, bool take, Random& rng,
   }
   mark_recorded_and_remove();
   return std::nullopt;
+}
+
+void Recovery::drop_replay_mark() {
+  if (before_mark_ < 0) return;
+  const std::int64_t at = before_mark_;
+  before_mark_ = -1;
+  // Held without it too, for a file written anew after a failure.
+  held_.resize(static_cast<std::size_t>(at));
+  if (read_only_ || unprotected_ || fd_ < 0) return;
+  int error = storage::truncate_file(fd_, static_cast<off_t>(at));
+  if (error == 0) error = storage::sync_file(fd_);
+  if (error == 0) {
+    size_ = at;
+    return;
+  }
+  if (take_) {
+    console_.notice_on_next_screen("La partita non si potrà riprendere da qui in poi: " +
+                                   failure_reason_in(error, folder_) + ".");
+    phase_ = Phase::Idle;
+  }
 }
 
 void Recovery::at_read() {
@@ -305,7 +328,8 @@ void Recovery::at_read() {
   if (phase_ != Phase::Playing || game_ == nullptr || fd_ < 0) return;
   Checkpoint now = checkpoint_of(game_->state);
   if (now == last_checkpoint_) return;
-  if (append(format_checkpoint(now))) last_checkpoint_ = std::move(now);
+  write_lines(format_checkpoint(now));
+  last_checkpoint_ = std::move(now);
 }
 
 void Recovery::dealing() {
@@ -315,15 +339,30 @@ void Recovery::dealing() {
 
 void Recovery::began(const Game& game) {
   game_ = &game;
+  identity_ = game.identity;
+  if (replayed_header_) {
+    const RecoveryHeader header = *std::exchange(replayed_header_, std::nullopt);
+    // The level is the one field that the replay takes from the answers
+    // (the main menu's) rather than from the header.
+    if (game.state.level != header.level) {
+      throw ReplayMismatch{"il livello dell'intestazione non è quello scelto nella partita"};
+    }
+    const Dealing dealt = dealing_of(game);
+    if (dealt.way != header.way || dealt.seed != header.seed || dealt.strict != header.strict ||
+        dealt.day != header.day || dealt.identity != header.identity) {
+      throw ReplayMismatch{"l'intestazione non descrive la partita che le sue risposte giocano"};
+    }
+  }
   if (phase_ != Phase::Dealing) return;
   if (fd_ >= 0 && !leftover_) {  // the game resumed: its file is this one
     phase_ = Phase::Playing;
     return;
   }
+  const Dealing dealt = dealing_of(game);
   const RecoveryHeader header{
-      kRecoveryFormat, version_, rules_identity(), console_.typed_text().encoding,
-      game.seed,       clock_(), game.state.level, game.strict,
-      game.day};
+      kRecoveryFormat, version_,  rules_identity(), console_.typed_text().encoding,
+      game.seed,       clock_(),  game.state.level, game.strict,
+      dealt.day,       dealt.way, game.identity};
   held_ = format_recovery_header(header);
   for (const Answer& answer : dealt_) held_ += format_answer(answer);
   answers_ = dealt_.size();
@@ -345,8 +384,8 @@ void Recovery::began(const Game& game) {
   // The next answer tries again, from what is held here.
   unprotected_ = true;
   console_.notice_on_next_screen(
-      "Questa partita per ora non si potrà riprendere se si interrompe: " + failure_reason(error) +
-      ". Alla prossima risposta si riprova.");
+      "Questa partita per ora non si potrà riprendere se si interrompe: " +
+      failure_reason_in(error, folder_) + ". Alla prossima risposta si riprova.");
 }
 
 void Recovery::keep(const Answer& answer) {
@@ -372,15 +411,26 @@ void Recovery::keep(const Answer& answer) {
         "qualunque partita.");
     return;
   }
-  if (append(line)) ++answers_;
+  write_lines(line);
+  ++answers_;
 }
 
-// The record line, where one was due, is written by now: the file says so
-// before it goes, so that a cut between the two never records it twice.
-// A file that cannot be removed now stays ours, for the next game to
-// replace.
+// The record line, where one was due, has gone to the record by now.  The
+// mark spares the next start a replay when the file cannot be removed; a
+// cut before it costs nothing either, since the record holds the game's
+// identity and writes a line of it only once.  A file that cannot be
+// removed now stays ours, for the next game to replace.
 void Recovery::mark_recorded_and_remove() {
-  if (!read_only_) {
+  drop_replay_mark();
+  if (read_only_) {
+    // The record's identity settles the game at the next start.  Said here,
+    // under the result or the offer, once: the next starts pass it over.
+    if (in_record(identity_)) {
+      live_.notice_before_clear(
+          "La partita è nel registro, ma il suo file resta perché nella cartella " + folder_ +
+          " non si può scrivere: non sarà più proposta.");
+    }
+  } else {
     const std::string mark = format_mark(RecoveryMark::Recorded);
     if (storage::write_whole(fd_, mark) == 0) storage::sync_file(fd_);
     if (storage::remove_if_same(path_, fd_) == 0) {
@@ -410,8 +460,9 @@ std::unique_ptr<Recovery> open_recovery(const RecordPlace& place, Console& live,
                                         std::string program_version) {
   if (!place.enabled || !place.path) return nullptr;
   if (::isatty(STDIN_FILENO) != 1 || ::isatty(STDOUT_FILENO) != 1) return nullptr;
-  return std::make_unique<Recovery>(record_folder(*place.path), live, std::move(program_version),
-                                    [] { return static_cast<std::int64_t>(std::time(nullptr)); });
+  return std::make_unique<Recovery>(
+      record_folder(*place.path), live, std::move(program_version),
+      [] { return static_cast<std::int64_t>(std::time(nullptr)); }, *place.path);
 }
 
 }  // namespace spiraletto

@@ -31,7 +31,7 @@ namespace spiraletto {
 // ---- The file's text (pure) ---------------------------------------------------
 
 // The version of the file's layout; a file of any other is set aside.
-inline constexpr int kRecoveryFormat = 2;
+inline constexpr int kRecoveryFormat = 3;
 
 // The file's name in the record's folder.
 inline constexpr std::string_view kRecoveryFile = "partita-in-corso";
@@ -67,7 +67,8 @@ struct Checkpoint {
 Checkpoint checkpoint_of(const GameState& state);
 
 // What the game depended on besides its answers: the program, the rules, the
-// way typed text was measured, and how the game was dealt and played.
+// way typed text was measured, and how the game was dealt and played.  Every
+// field that deals the game is checked against what the replay deals.
 struct RecoveryHeader {
   int format = kRecoveryFormat;
   std::string program_version;
@@ -77,7 +78,9 @@ struct RecoveryHeader {
   std::int64_t began = 0;            // when the level was chosen: seconds since 1970 UTC
   int level = 1;                     // 1 to 8
   bool strict = false;               // known words only
-  std::optional<std::uint32_t> day;  // the board of the day's date, YYYYMMDD
+  std::optional<std::uint32_t> day;  // the day of the Board (the day's game, practice), YYYYMMDD
+  WayIn way = WayIn::Ordinary;       // how the game was entered
+  std::uint64_t identity = 0;        // the game's identity, as the record keeps it
 
   bool operator==(const RecoveryHeader&) const = default;
 };
@@ -112,8 +115,9 @@ std::string format_mark(RecoveryMark mark);
 // The log in a file's bytes.  A last line without its "\n" (cut short by a
 // power cut) is dropped.  Fails, saying why in Italian, on an empty file, a
 // file, line or number of answers past the bounds, a header that is cut
-// short or unreadable, another format, program version or rules, or an
-// unreadable line.
+// short or unreadable, another format, program version or rules, a header
+// whose way in does not fit its day, seed, level or words, or an unreadable
+// line.
 std::variant<RecoveryLog, std::string> parse_recovery(std::string_view bytes,
                                                       std::string_view program_version,
                                                       std::uint64_t rules);
@@ -122,8 +126,11 @@ std::variant<RecoveryLog, std::string> parse_recovery(std::string_view bytes,
 
 // Thrown while answers are replayed when they do not fit the game: a line
 // where a key was awaited or the other way round, a game that ends with
-// answers left, a checkpoint the game does not meet.
-struct ReplayMismatch {};
+// answers left, a checkpoint the game does not meet, a game that the header
+// does not describe (`why` says so; empty for the others).
+struct ReplayMismatch {
+  std::string why;
+};
 
 // Wraps the live console.  While answers are left to replay it feeds them to
 // the game and draws nothing, keeping the text written since the last clear,
@@ -207,7 +214,10 @@ using Clock = std::function<std::int64_t()>;
 // `folder`/partita-in-corso, locked for as long as this program owns it.
 class Recovery final : public GameKeeper {
  public:
-  Recovery(std::string folder, Console& live, std::string program_version, Clock clock);
+  // `record_path`: the record that settles a game (its identity there);
+  // empty, no record is asked.
+  Recovery(std::string folder, Console& live, std::string program_version, Clock clock,
+           std::string record_path = {});
   ~Recovery() override;
   Recovery(const Recovery&) = delete;
   Recovery& operator=(const Recovery&) = delete;
@@ -229,9 +239,11 @@ class Recovery final : public GameKeeper {
   // Before every read: checks the file's checkpoints while they are
   // replayed, and keeps one for every new turn after.
   void at_read();
-  // Appends `bytes` durably; false, with the player told, when it fails.
-  bool append(const std::string& bytes);
   void set_aside(const std::string& why);
+  // Whether the record holds the game of `identity`: then it is settled.
+  bool in_record(std::uint64_t identity) const;
+  // The replay met its cut or ended the game: its mark goes.
+  void drop_replay_mark();
   void mark_recorded_and_remove();
   void close_file();
   void remove_file();
@@ -244,8 +256,8 @@ class Recovery final : public GameKeeper {
   // ---- The file on disk (recovery_disk.cpp) ----
   enum class Opened { Locked, Missing, Busy, Failed };
   // Opens the file found at start and locks it without waiting; read only
-  // where the folder cannot be written.
-  Opened open_existing(int& error);
+  // where the folder cannot be written.  Failed: `why` says why.
+  Opened open_existing(std::string& why);
   // Whether the state folder may be used, and a file written in it; says
   // why not (or warns) on the first screen.
   bool folder_usable();
@@ -258,11 +270,15 @@ class Recovery final : public GameKeeper {
   int create_file();
   // Writes the whole file anew from held_ and puts it in place of ours.
   int rewrite_file();
-  // Keeps the answer's line held_ ends with; tells the player when it cannot,
-  // and when a later one puts the game back on disk.
-  void write_answer(std::string_view line);
-  // Keeps the file under a name ending in `date`; gives that name, or empty.
-  std::string keep_aside(const std::string& date);
+  // Every line the file gains (answers, checkpoints, marks): held whole in
+  // memory, and appended and synced.  When the write fails the player is
+  // told, the file stays whole up to the line before, and the next line
+  // writes the whole file anew from memory; a later success is told too.
+  // In a folder that cannot be written the line is only held.
+  void write_lines(std::string_view lines);
+  // Keeps the file under a name ending in `date`; gives that name, or empty
+  // with `error` set.
+  std::string keep_aside(const std::string& date, int& error);
   // At most kKeptAside files set aside: the oldest go.
   void prune_set_aside();
   // Says once that the folder has no locks.
@@ -270,6 +286,7 @@ class Recovery final : public GameKeeper {
 
   std::string folder_;
   std::string path_;
+  std::string record_path_;
   Console& live_;
   std::string version_;
   Clock clock_;
@@ -279,19 +296,22 @@ class Recovery final : public GameKeeper {
   std::int64_t size_ = 0;       // its bytes known to be whole
   std::vector<Answer> dealt_;   // the answers since the Board was dealt
   const Game* game_ = nullptr;  // the game in progress
+  std::uint64_t identity_ = 0;  // the identity of the game of the file
   // The checkpoints of the file being replayed, the next one to meet, and
   // the last one met or written.
   std::vector<std::pair<std::size_t, Checkpoint>> checkpoints_;
   std::size_t next_checkpoint_ = 0;
   std::optional<Checkpoint> last_checkpoint_;
-  std::int64_t before_mark_ = -1;  // the file's size before the replay's mark
-  bool take_ = false;              // the replay resumes the game, else settles it
-  std::size_t answers_ = 0;        // the answers in the file
-  std::string held_;               // the whole file as it should be on disk
-  bool unprotected_ = false;       // held_ is not all on disk: the next answer writes it anew
-  bool read_only_ = false;         // a game resumed from a folder that cannot be written
-  bool unlocked_told_ = false;     // the player knows the folder has no locks
-  bool leftover_ = false;          // fd_ is an ended game's file that could not be removed
+  std::int64_t before_mark_ = -1;  // the file's size before the replay's mark, while it is there
+  // The header of the game being replayed, until the replay deals it.
+  std::optional<RecoveryHeader> replayed_header_;
+  bool take_ = false;           // the replay resumes the game, else settles it
+  std::size_t answers_ = 0;     // the answers in the file
+  std::string held_;            // the whole file as it should be on disk
+  bool unprotected_ = false;    // held_ is not all on disk: the next answer writes it anew
+  bool read_only_ = false;      // a game resumed from a folder that cannot be written
+  bool unlocked_told_ = false;  // the player knows the folder has no locks
+  bool leftover_ = false;       // fd_ is an ended game's file that could not be removed
 };
 
 // The most set-aside files kept; older ones are removed.

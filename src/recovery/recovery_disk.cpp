@@ -55,7 +55,7 @@ void Recovery::note_unlocked() {
       "insieme potrebbero scrivere l'una sulla partita dell'altra.");
 }
 
-Recovery::Opened Recovery::open_existing(int& error) {
+Recovery::Opened Recovery::open_existing(std::string& why) {
   for (int attempt = 0; attempt < 10; ++attempt) {
     read_only_ = false;
     Descriptor fd(storage::open_file(path_, O_RDWR | O_APPEND | storage::kNoFollow));
@@ -72,13 +72,19 @@ Recovery::Opened Recovery::open_existing(int& error) {
       read_only_ = true;
     }
     if (!fd.valid()) {
-      error = errno;
-      return error == ENOENT || error == ENOTDIR ? Opened::Missing : Opened::Failed;
+      const int error = errno;
+      if (error == ENOENT || error == ENOTDIR) return Opened::Missing;
+      // A socket refuses to open (ENXIO): say what stands there instead.
+      struct stat standing {};
+      const bool odd = ::lstat(path_.c_str(), &standing) == 0 && !S_ISREG(standing.st_mode) &&
+                       !S_ISLNK(standing.st_mode);
+      why = odd ? std::string(not_a_file(standing.st_mode)) : failure_reason(error);
+      return Opened::Failed;
     }
     if (const int refused = storage::lock_file(fd.get(), LockMode::NoWait); refused != 0) {
       if (refused == EWOULDBLOCK) return Opened::Busy;
       if (!storage::lock_unsupported(refused)) {
-        error = refused;
+        why = failure_reason(refused);
         return Opened::Failed;
       }
       note_unlocked();
@@ -88,7 +94,7 @@ Recovery::Opened Recovery::open_existing(int& error) {
     if (::fstat(fd.get(), &held) == 0 && ::lstat(path_.c_str(), &named) == 0 &&
         held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
       if (!S_ISREG(held.st_mode)) {
-        error = EISDIR;
+        why = not_a_file(held.st_mode);
         return Opened::Failed;
       }
       fd_ = fd.release();
@@ -96,7 +102,7 @@ Recovery::Opened Recovery::open_existing(int& error) {
     }
     // The file was removed or replaced under the lock: again.
   }
-  error = EAGAIN;
+  why = failure_reason(EAGAIN);
   return Opened::Failed;
 }
 
@@ -131,7 +137,7 @@ bool Recovery::folder_writable() {
   console_.notice_on_next_screen(
       "Le partite di questa sessione non si potranno riprendere se si "
       "interrompono: nella cartella " +
-      folder_ + " non si può scrivere (" + failure_reason(error) + ").");
+      folder_ + " non si può scrivere (" + failure_reason_in(error, folder_) + ").");
   phase_ = Phase::Off;
   return false;
 }
@@ -213,7 +219,7 @@ int Recovery::rewrite_file() {
   return storage::sync_folder(folder_);
 }
 
-void Recovery::write_answer(std::string_view line) {
+void Recovery::write_lines(std::string_view line) {
   held_ += line;
   if (read_only_) return;
   if (!unprotected_) {
@@ -229,7 +235,7 @@ void Recovery::write_answer(std::string_view line) {
     if (storage::truncate_file(fd_, static_cast<off_t>(size_)) == 0) storage::sync_file(fd_);
     unprotected_ = true;
     live_.notice_before_clear(
-        "Questa risposta non si è potuta conservare (" + failure_reason(error) +
+        "Questa risposta non si è potuta conservare (" + failure_reason_in(error, folder_) +
         "): se la partita si interrompe ora, riprenderà dalla risposta prima. Alla prossima "
         "risposta Spiraletto riprova a scrivere la partita.");
     return;
@@ -242,18 +248,18 @@ void Recovery::write_answer(std::string_view line) {
       "La partita è di nuovo al sicuro sul disco: se si interrompe, riprenderà da qui.");
 }
 
-std::string Recovery::keep_aside(const std::string& date) {
+std::string Recovery::keep_aside(const std::string& date, int& error) {
   for (int n = 1; n < 100; ++n) {
     std::string name = std::string(kRecoveryFile) +
                        (n == 1 ? std::string() : "-" + std::to_string(n)) + "." + date;
     const std::string candidate = folder_ + "/" + name;
-    const int error = storage::link_name(path_, candidate);
+    error = storage::link_name(path_, candidate);
     if (error == 0) return name;
     if (error == EEXIST) continue;
     struct stat existing {};
     // A file system without hard links: a rename, where nothing stands.
     if (::lstat(candidate.c_str(), &existing) != 0 && errno == ENOENT &&
-        storage::rename_name(path_, candidate) == 0) {
+        (error = storage::rename_name(path_, candidate)) == 0) {
       return name;
     }
     break;

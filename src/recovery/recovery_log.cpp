@@ -1,6 +1,6 @@
-// The recovery file's text: a header of nine lines, then one line per
+// The recovery file's text: a header of eleven lines, then one line per
 // answer, a checkpoint at the first read of every turn, and marks.
-//   spiraletto partita-in-corso 2
+//   spiraletto partita-in-corso 3
 //   versione 1.1.0
 //   regole 0123456789abcdef   the rules' identity
 //   testo utf-8           or "byte": how typed text was measured
@@ -8,15 +8,21 @@
 //   inizio 2024-05-01T10:20:30Z
 //   livello 5
 //   rigoroso 0            1: known words only
-//   giorno -              or the board of the day's date, YYYYMMDD
+//   giorno -              or the date of the day's Board, YYYYMMDD
+//   modo normale          or "giorno" (the day's game), "allenamento" (practice
+//                         on the day's Board)
+//   identificativo 0123456789abcdef   the game's identity
 //   riga CASA             an answer line (a backslash and control bytes escaped)
 //   tasto                 the key of a pause
 //   punto 3 120 98 SALE   turn, the player's and the computer's totals, the
 //                         computer's last move ("-" for none), escaped
 //   ripresa               a replay began (removed when it reaches the cut)
 //   rinunciata            the player gave the game up at the offer
-//   registrata            the game's record line is written
+//   registrata            the game's record line is written: nothing to
+//                         replay (the record keys the game by its identity
+//                         besides, so a cut before this mark costs nothing)
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -24,6 +30,7 @@
 #include "clock/clock.h"
 #include "game/tables.h"
 #include "recovery/recovery.h"
+#include "today/today.h"
 #include "words/words.h"
 
 namespace spiraletto {
@@ -39,6 +46,9 @@ constexpr std::string_view kBegan = "inizio ";
 constexpr std::string_view kLevel = "livello ";
 constexpr std::string_view kStrict = "rigoroso ";
 constexpr std::string_view kDay = "giorno ";
+constexpr std::string_view kWay = "modo ";
+constexpr std::string_view kIdentity = "identificativo ";
+constexpr std::string_view kWayNames[] = {"normale", "giorno", "allenamento"};
 constexpr std::string_view kLine = "riga ";
 constexpr std::string_view kKey = "tasto";
 constexpr std::string_view kPoint = "punto ";
@@ -46,7 +56,7 @@ constexpr std::string_view kNone = "-";
 constexpr std::string_view kReplaying = "ripresa";
 constexpr std::string_view kDeclined = "rinunciata";
 constexpr std::string_view kRecorded = "registrata";
-constexpr std::size_t kHeaderLines = 9;
+constexpr std::size_t kHeaderLines = 11;
 // A turn's points never reach this; a checkpoint past it is no game's.
 constexpr int kMaxTotal = 1000000;
 
@@ -211,7 +221,40 @@ bool read_header(const std::string_view (&lines)[kHeaderLines], RecoveryHeader& 
   if (!strict) return false;
   header.strict = *strict;
   const auto day_text = field(lines[8], kDay);
-  return day_text && parse_day(*day_text, header.day);
+  if (!day_text || !parse_day(*day_text, header.day)) return false;
+  const auto way_text = field(lines[9], kWay);
+  const auto* way = way_text ? std::find(std::begin(kWayNames), std::end(kWayNames), *way_text)
+                             : std::end(kWayNames);
+  if (way == std::end(kWayNames)) return false;
+  header.way = static_cast<WayIn>(way - std::begin(kWayNames));
+  const auto identity_text = field(lines[10], kIdentity);
+  return identity_text && identity_text->size() == 16 &&
+         std::from_chars(identity_text->data(), identity_text->data() + identity_text->size(),
+                         header.identity, 16)
+                 .ptr == identity_text->data() + identity_text->size();
+}
+
+// Why the header's way in does not fit the rest of it; nullopt when it does.
+// The day's Board is dealt from its date alone: its seed, its level and its
+// known words follow from it.
+std::optional<std::string> way_disagrees(const RecoveryHeader& header) {
+  if (header.way == WayIn::Ordinary) {
+    if (header.day) return "l'intestazione dà un giorno a una partita che non è del giorno";
+    return std::nullopt;
+  }
+  if (!header.day || !is_day(*header.day)) {
+    return "l'intestazione non dice il giorno del tabellone";
+  }
+  if (header.seed != day_seed(*header.day)) {
+    return "il seme dell'intestazione non è quello del tabellone del giorno";
+  }
+  if (header.level != day_level(*header.day)) {
+    return "il livello dell'intestazione non è quello del tabellone del giorno";
+  }
+  if (!header.strict) {
+    return "l'intestazione non dice le sole parole conosciute del tabellone del giorno";
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -245,7 +288,9 @@ std::string format_recovery_header(const RecoveryHeader& header) {
          std::to_string(header.seed) + "\n" + std::string(kBegan) + format_utc(header.began) +
          "\n" + std::string(kLevel) + std::to_string(header.level) + "\n" + std::string(kStrict) +
          (header.strict ? "1" : "0") + "\n" + std::string(kDay) +
-         (header.day ? std::to_string(*header.day) : std::string(kNone)) + "\n";
+         (header.day ? std::to_string(*header.day) : std::string(kNone)) + "\n" +
+         std::string(kWay) + std::string(kWayNames[static_cast<std::size_t>(header.way)]) + "\n" +
+         std::string(kIdentity) + format_identity(header.identity) + "\n";
 }
 
 std::string format_answer(const Answer& answer) {
@@ -308,6 +353,7 @@ std::variant<RecoveryLog, std::string> parse_recovery(std::string_view bytes,
   if (log.header.rules != rules) {
     return std::string("viene da un programma con altre regole del gioco");
   }
+  if (auto why = way_disagrees(log.header)) return std::move(*why);
   while (const auto line = next_line()) {
     const auto unreadable = [&] { return "la riga " + std::to_string(number) + " è illeggibile"; };
     if (line->size() > kMaxRecoveryLine) {

@@ -2,17 +2,20 @@
 //
 // A placement's points are a part fixed by the word (rare letters, the
 // zero-letters bonus, the dictionary bonus, the compensation) plus a part
-// fixed by its cells: floor(K (n-1)^2 / path) + 10 per bonus Position (level
-// 8) + the reading-direction bonus (levels 6 to 8).  The word's part is read
-// off the player's own scoring (score_player_move on a copy of the state,
-// less the cells' part of one placement), so no rule of the score is
-// written twice.  The cells' part is bounded from above at every step:
+// fixed by its cells (placement_points: the word score, the position bonus,
+// the reading-direction bonus).  The word's part is read off the player's
+// own scoring (score_player_move on a copy of the state, less the cells'
+// part of one placement), and the cells' part is bounded with the scoring's
+// own pieces (word_score, position_bonus_points, reading_direction_points,
+// is_oriented, is_bonus_position), so no rule of the score is written twice.
+// The cells' part is bounded from above at every step:
 //
 //   - the path can be no shorter than the path so far plus the shortest way
 //     from the last cell through cells of the remaining letters, worked out
 //     per word by a backward pass over the letters' cells (it may use a cell
 //     twice, so it is a lower bound only);
-//   - every remaining Position may still end in 5 or 8, up to five in all;
+//   - every remaining Position may still be a bonus cell, up to the most
+//     that one word may hold;
 //   - every remaining hop may still be oriented.
 //
 // Words are taken in decreasing order of a first bound (word's part + the
@@ -32,7 +35,7 @@
 #include <cmath>
 #include <vector>
 
-#include "player/player.h"
+#include "player/move.h"
 #include "scoring/scoring.h"
 #include "words/words.h"
 
@@ -41,15 +44,9 @@ namespace spiraletto {
 namespace {
 
 constexpr int kAlphabet = 26;
-constexpr int kIperArduo = 8;
-constexpr int kFirstReadingLevel = 6;
-constexpr int kBonusLimit = 5;
-constexpr int kBonusPoints = 10;
 // Bounds on a path are lowered by this much: a sum added in another order
 // may differ from the real one in its last bits.
 constexpr double kPathSlack = 1e-9;
-
-bool is_bonus_position(Position p) { return p % 10 == 5 || p % 10 == 8; }
 
 // Of equal points the most compact move is shown, as the one a player would
 // rather look for: the smaller sum of distances (paths closer than the
@@ -60,13 +57,6 @@ bool beats(int points, double path, int index, const BestMove& best) {
   if (path < best.path - kPathSlack) return true;
   if (path > best.path + kPathSlack) return false;
   return index < best.word_index;
-}
-
-// The same test, in the same order of operations, as the player's
-// reading-direction bonus, on one hop.
-bool is_oriented(Position a, Position b) {
-  const int ra = row_of(a), ca = column_of(a), rb = row_of(b), cb = column_of(b);
-  return cb > ca || (rb > ra && cb == ca);
 }
 
 class Search {
@@ -168,10 +158,7 @@ class Search {
 
   // The cells' part of the points of a whole placement, by the scoring.
   int cells_part(std::span<const Position> positions) const {
-    const int level = game_.level;
-    const int score = word_score(n_, path_length(positions), game_.level_record().scoring_constant);
-    const int bonus = level == kIperArduo ? kBonusPoints * position_bonus_count(positions) : 0;
-    return score + bonus + reading_direction_bonus(positions, level);
+    return placement_points(positions, game_.level);
   }
 
   // The most points a placement can reach whose letters 0..k are placed,
@@ -179,18 +166,11 @@ class Search {
   // `bonus` bonus Positions so far.
   int bound(int k, double path, int oriented, int bonus) const {
     const int level = game_.level;
-    const int numerator = game_.level_record().scoring_constant * (n_ - 1) * (n_ - 1);
-    int points = word_part_ + static_cast<int>(std::floor(numerator / (path - kPathSlack)));
-    if (level == kIperArduo) {
-      points += kBonusPoints *
-                std::min(kBonusLimit, bonus + bonus_after_[static_cast<std::size_t>(k + 1)]);
-    }
-    const int hops = oriented + (n_ - 1 - k);
-    if (level >= kFirstReadingLevel && hops > 0) {
-      points += static_cast<int>(
-          std::floor(static_cast<double>(hops + 1) / static_cast<double>(n_) * level));
-    }
-    return points;
+    const int bonuses =
+        std::min(kMaxPositionBonuses, bonus + bonus_after_[static_cast<std::size_t>(k + 1)]);
+    return word_part_ + word_score(n_, path - kPathSlack, game_.level_record().scoring_constant) +
+           position_bonus_points(level, bonuses) +
+           reading_direction_points(level, oriented + (n_ - 1 - k), n_);
   }
 
   // Whether a placement of at most `points`, whose path is at least
@@ -245,10 +225,10 @@ class Search {
       if (used_[static_cast<std::size_t>(cell)]) continue;
       const Position p = cells_[static_cast<std::size_t>(cell)];
       const int next_bonus = bonus + (is_bonus_position(p) ? 1 : 0);
-      if (game_.level == kIperArduo && next_bonus > kBonusLimit) continue;
+      if (too_many_position_bonuses(game_.level, next_bonus)) continue;
       const double next_path =
           path + distance_[static_cast<std::size_t>(from) * count + static_cast<std::size_t>(cell)];
-      const int next_oriented = oriented + (is_oriented(from_position, p) ? 1 : 0);
+      const int next_oriented = oriented + static_cast<int>(is_oriented(from_position, p));
       const double shortest = next_path + rest_here[j];
       if (!can_win(bound(k, shortest, next_oriented, next_bonus), shortest)) continue;
       place(k, cell);

@@ -1,14 +1,12 @@
 #include "review/review.h"
 
 #include <algorithm>
-#include <deque>
 #include <functional>
+#include <variant>
 
 #include "clock/clock.h"
 #include "computer/computer.h"
-#include "flow/flow.h"
-#include "game/game_screen.h"
-#include "player/player.h"
+#include "player/move.h"
 #include "record/record.h"
 #include "words/words.h"
 
@@ -18,37 +16,6 @@ namespace {
 
 // Raised when the moves do not fit the game being played again.
 struct Mismatch {};
-
-// The console of a game played again: shows nothing, answers the prompts
-// with the moves given, confirms a word the Dictionary does not know (the
-// player did, or the move would not be there), and refuses a pause, which
-// only follows a rejected entry.
-class ReplayConsole final : public Console {
- public:
-  void answer(std::string line) { answers_.push_back(std::move(line)); }
-
-  void write(std::string_view text) override {
-    tail_ = std::string(
-        text.size() >= kQuestion.size() ? text.substr(text.size() - kQuestion.size()) : text);
-  }
-  std::string read_line() override {
-    if (tail_ == kQuestion) return "S";
-    if (answers_.empty()) throw Mismatch{};
-    std::string line = std::move(answers_.front());
-    answers_.pop_front();
-    return line;
-  }
-  void clear_screen() override {}
-  void set_colours(std::string_view) override {}
-  void pause() override { throw Mismatch{}; }
-  void notice(std::string_view) override {}
-  void notice_before_clear(std::string_view) override {}
-
- private:
-  static constexpr std::string_view kQuestion = "(S/N) ";
-  std::deque<std::string> answers_;
-  std::string tail_;
-};
 
 std::string position_line(const PositionList& positions) {
   std::string line;
@@ -69,8 +36,37 @@ struct Replayed {
   GameState state;
 };
 
-// Plays a game from its seed through the game's own screen, turn and
-// computer code, one player's move per turn as `choose` gives.
+// Plays the player's move `move` at the prompt of `game` by the rules of a
+// move, as the player's turn would have taken it: its word checked, a word
+// the Dictionary does not know taken as confirmed (the player did, or the
+// move would not be there), its Positions checked as a typed line.  Gives
+// false when the game is over instead (a move after five passes), which
+// leaves the log's later moves unplayed.  A move that the turn would have
+// refused does not fit the game; nor does a choice in place of a move, which
+// no word check lets through.
+bool play_move(GameState& game, Board& board, LetterInventory& inventory, const PlayedMove& move) {
+  switch (start_move(game, move.move)) {
+    case MoveStart::FivePasses:
+      return false;
+    case MoveStart::Pass:
+    case MoveStart::BothPassed:
+      commit_player_move(game, board, move.move);
+      return true;
+    case MoveStart::Word:
+      break;
+  }
+  const std::string_view word = move.move;
+  if (word_check_failure(game, word, TextEncoding::Bytes)) throw Mismatch{};
+  const auto checked = check_position_line(position_line(move.positions), word, board, game.level,
+                                           TextEncoding::Bytes);
+  const auto* accepted = std::get_if<AcceptedPositions>(&checked);
+  if (accepted == nullptr) throw Mismatch{};
+  play_word_move(game, board, inventory, word, accepted->positions);
+  return true;
+}
+
+// Plays a game from its seed by the game's own rules and computer, one
+// player's move per turn as `choose` gives.
 Replayed play_again(unsigned seed, int level, bool calibration, const Chooser& choose) {
   Replayed played;
   Board board;
@@ -79,29 +75,20 @@ Replayed play_again(unsigned seed, int level, bool calibration, const Chooser& c
   fill_board(board, inventory, rng, seed);
   GameState& game = played.state;
   game = new_game_state(level);
-  ReplayConsole console;
   if (calibration) {
-    draw_game_screen(console, game, board);
-    console.answer("t");
-    if (player_turn(console, game, board, inventory) != PlayerTurnResult::Repeat ||
-        !game.calibration) {
-      throw Mismatch{};
-    }
+    if (calibration_refusal(game)) throw Mismatch{};
+    game.calibration = true;
   }
   for (std::size_t turn = 0;; ++turn) {
-    draw_game_screen(console, game, board);
-    if (check_game_end(console, game)) break;
+    take_screen_counts(game, board);
+    if (game_over_reason(game)) break;
     ReviewTurn reviewed;
     reviewed.turn = game.screen_turn();
     reviewed.best = find_best_move(game, board);
     const std::optional<PlayedMove> move = choose(turn, reviewed.best);
     if (!move) break;
-    console.answer(move->move);
-    if (move->move != kPass) console.answer(position_line(move->positions));
     const int total_before = game.player.total;
-    const PlayerTurnResult result = player_turn(console, game, board, inventory);
-    if (result == PlayerTurnResult::GameOver) break;  // a move after five passes
-    if (result != PlayerTurnResult::Committed) throw Mismatch{};
+    if (!play_move(game, board, inventory, *move)) break;
     reviewed.move = move->move;
     reviewed.move_points = game.player.move_points;
     reviewed.gain = game.player.total - total_before;
@@ -152,16 +139,6 @@ std::optional<Review> review_game(const GameLog& log) {
   } catch (const Mismatch&) {
     return std::nullopt;
   }
-}
-
-GameLog game_log_of(const Game& game) {
-  return {0,
-          game.seed,
-          game.state.level,
-          game.state.calibration,
-          game.state.player.total,
-          game.state.computer.total,
-          game.moves};
 }
 
 std::optional<int> review_percent(const GameLog& log) {

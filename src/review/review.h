@@ -2,8 +2,8 @@
 // played and the exact best move that the Board offered at that turn, and
 // the share of those best moves' points that the player took.  A game is a
 // function of its Board's seed and the player's moves, so the review plays
-// it again, silently, through the game's own turn code, and searches the
-// best move at every prompt.  Never talks to the console: the text it
+// it again by the rules of a move (player/move.h) and the computer's own
+// turn, and searches the best move at every prompt.  Never talks to the console: the text it
 // gives is shown by whoever asked for it.
 #pragma once
 
@@ -13,13 +13,13 @@
 #include <string_view>
 #include <vector>
 
-#include "flow/flow.h"
 #include "game/game_state.h"
 #include "review/best_move.h"
 
 namespace spiraletto {
 
-// What the review needs of one finished game.
+// What the review needs of one finished game: the game loop makes it of the
+// game it has just played, the review's file and the record keep it.
 struct GameLog {
   std::int64_t time = 0;  // when it ended: seconds since 1970 UTC, as its record says
   unsigned seed = 0;      // the Board's seed
@@ -61,12 +61,8 @@ struct Review {
 // release's rules, a damaged log).
 std::optional<Review> review_game(const GameLog& log);
 
-// The log of a game that the loop has just played to its end (its time 0).
-GameLog game_log_of(const Game& game);
-
 // The share of the best moves that the player took in that game, in per
-// cent; nullopt when the moves do not replay.  For a game just finished:
-// review_percent(game_log_of(game)).
+// cent; nullopt when the moves do not replay.
 std::optional<int> review_percent(const GameLog& log);
 
 // The review as the player reads it: a heading (the local date and time the

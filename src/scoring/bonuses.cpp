@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 
 #include "scoring/scoring.h"
 
@@ -7,8 +6,6 @@ namespace spiraletto {
 
 namespace {
 
-constexpr int kIperArduo = 8;
-constexpr int kFirstReadingLevel = 6;
 constexpr int kFirstCompensationLevel = 5;  // "above level 4"
 constexpr int kFirstDictionaryLevel = 4;
 constexpr int kDictionaryBonus = 50;
@@ -19,25 +16,19 @@ int count_vowels(std::string_view word) {
   return static_cast<int>(std::count_if(word.begin(), word.end(), is_vowel));
 }
 
-// Position bonus points and the count behind them; both 0 below level 8.
-struct PositionBonus {
-  int count = 0;
+// What a placement's cells earn, and its count of bonus Positions (0 where
+// the level pays no position bonus).
+struct PlacementScore {
   int points = 0;
+  int position_bonus_count = 0;
 };
 
-PositionBonus position_bonus(int level, std::span<const Position> positions) {
-  if (level != kIperArduo) return {};
-  const int count = position_bonus_count(positions);
-  return {count, 10 * count};
-}
-
-// A hop counts as oriented when it reads towards the right half-circle:
-// east, south-east or south, or north-east; that is, to a column on the
-// right, or straight south.  Worked out without a branch: the computer's
-// search scores every placement it finds, and the hops fall at random.
-int is_oriented(Position a, Position b) {
-  const int ra = row_of(a), ca = column_of(a), rb = row_of(b), cb = column_of(b);
-  return static_cast<int>(cb > ca) | (static_cast<int>(rb > ra) & static_cast<int>(cb == ca));
+PlacementScore score_placement(std::span<const Position> positions, int level) {
+  const int letters = static_cast<int>(positions.size());
+  const int count = pays_position_bonus(level) ? position_bonus_count(positions) : 0;
+  return {word_score(letters, path_length(positions), level_info(level).scoring_constant) +
+              position_bonus_points(level, count) + reading_direction_bonus(positions, level),
+          count};
 }
 
 }  // namespace
@@ -53,20 +44,20 @@ int rare_letter_bonus(std::string_view word) {
 }
 
 int position_bonus_count(std::span<const Position> positions) {
-  return static_cast<int>(std::count_if(positions.begin(), positions.end(),
-                                        [](Position p) { return p % 10 == 5 || p % 10 == 8; }));
+  return static_cast<int>(std::count_if(positions.begin(), positions.end(), is_bonus_position));
 }
 
 int reading_direction_bonus(std::span<const Position> positions, int level) {
-  if (level < kFirstReadingLevel || positions.empty()) return 0;
+  if (!pays_reading_direction(level) || positions.empty()) return 0;
   int oriented = 0;
   for (std::size_t i = 1; i < positions.size(); ++i) {
-    oriented += is_oriented(positions[i - 1], positions[i]);
+    oriented += static_cast<int>(is_oriented(positions[i - 1], positions[i]));
   }
-  if (oriented == 0) return 0;
-  // The real quotient first, then times the level, then floored.
-  const double share = static_cast<double>(oriented + 1) / static_cast<double>(positions.size());
-  return static_cast<int>(std::floor(share * level));
+  return reading_direction_points(level, oriented, static_cast<int>(positions.size()));
+}
+
+int placement_points(std::span<const Position> positions, int level) {
+  return score_placement(positions, level).points;
 }
 
 int compensation_value(std::string_view word, int board_vowels, int board_consonants) {
@@ -91,11 +82,8 @@ bool computer_may_have_compensation(const GameState& game) {
 void score_player_move(GameState& game, std::string_view word,
                        std::span<const Position> positions) {
   const int letters = static_cast<int>(word.size());
-  const PositionBonus position = position_bonus(game.level, positions);
-  const int score =
-      word_score(letters, path_length(positions), game.level_record().scoring_constant);
-  int move_points = score + position.points + rare_letter_bonus(word) +
-                    reading_direction_bonus(positions, game.level);
+  const PlacementScore placement = score_placement(positions, game.level);
+  int move_points = placement.points + rare_letter_bonus(word);
   int compensation = 0;
   SideState& player = game.player;
   if (game.letters_left <= kEndGameLetters) {
@@ -114,7 +102,7 @@ void score_player_move(GameState& game, std::string_view word,
     }
   }
   player.move_points = move_points;
-  player.position_bonus_count = position.count;
+  player.position_bonus_count = placement.position_bonus_count;
   player.compensation_bonus = compensation;
   add_zigzags(game, Side::Player, word);
   player.total += move_points + player.dictionary_bonus + compensation;
@@ -130,16 +118,13 @@ int player_move_gain(const GameState& game, std::string_view word,
 CandidateScore score_candidate(const GameState& game, std::string_view word,
                                std::span<const Position> positions) {
   const int letters = static_cast<int>(word.size());
-  const double path = path_length(positions);
-  const PositionBonus position = position_bonus(game.level, positions);
+  const PlacementScore placement = score_placement(positions, game.level);
   const int compensation = computer_may_have_compensation(game)
                                ? compensation_value(word, game.board_vowels, game.board_consonants)
                                : 0;
-  int value = word_score(letters, path, game.level_record().scoring_constant) + position.points +
-              rare_letter_bonus(word) + compensation +
-              reading_direction_bonus(positions, game.level);
+  int value = placement.points + rare_letter_bonus(word) + compensation;
   if (letters == game.letters_left) value += kZeroLettersBonus;
-  return {value, compensation, position.count};
+  return {value, compensation, placement.position_bonus_count};
 }
 
 bool computer_earns_dictionary_bonus(const GameState& game, bool found_word) {

@@ -2,6 +2,7 @@
 // and how a move's points reach the totals.
 #pragma once
 
+#include <cmath>
 #include <span>
 #include <string_view>
 
@@ -18,7 +19,8 @@ double hop_distance(Position a, Position b);
 // Sum of the hop distances over consecutive Positions, added in letter order.
 double path_length(std::span<const Position> positions);
 
-// floor(K * (n - 1)^2 / path).  REQUIRES: 2 <= n <= 10, path >= n - 1.
+// floor(K * (n - 1)^2 / path).  REQUIRES: 2 <= n <= 10, path > 0 (a
+// placement's path is at least n - 1; a bound may pass any shorter one).
 int word_score(int letters, double path, int scoring_constant);
 
 // Adds the move's zigzags (letters - 1) to the side's count while the turn
@@ -30,12 +32,59 @@ void add_zigzags(GameState& game, Side side, std::string_view word);
 // 30 for every Q, 20 for every H, 10 for every Z.
 int rare_letter_bonus(std::string_view word);
 
-// How many Positions end in the digit 5 or 8.
+// How many Positions end in the digit 5 or 8 (is_bonus_position).
 int position_bonus_count(std::span<const Position> positions);
 
-// Levels 6 to 8: floor(level * (oriented hops + 1) / letters), 0 when no hop
-// is oriented; 0 below level 6.
+// The most bonus Positions one word may hold where they pay: a player's
+// line with more is refused, a computer's placement with more dropped.
+inline constexpr int kMaxPositionBonuses = 5;
+
+// Whether `level` pays the position bonus: IPER-ARDUO only.  Below it the
+// count is neither made nor shown.
+inline constexpr bool pays_position_bonus(int level) { return level == kLevelCount; }
+
+// Whether a word with `count` bonus Positions is refused at `level`.
+inline constexpr bool too_many_position_bonuses(int level, int count) {
+  return pays_position_bonus(level) && count > kMaxPositionBonuses;
+}
+
+// The position bonus of a word with `count` bonus Positions: 10 points
+// each where the level pays it, else 0.
+inline constexpr int position_bonus_points(int level, int count) {
+  return pays_position_bonus(level) ? 10 * count : 0;
+}
+
+// Whether the hop from `a` to `b` reads the right way: east, south-east or
+// south, or north-east; that is, to a column on the right, or straight
+// south.  Worked out without a branch: the computer's search scores every
+// placement it finds, and the hops fall at random.
+inline constexpr bool is_oriented(Position a, Position b) {
+  const int ra = row_of(a), ca = column_of(a), rb = row_of(b), cb = column_of(b);
+  return (static_cast<int>(cb > ca) | (static_cast<int>(rb > ra) & static_cast<int>(cb == ca))) !=
+         0;
+}
+
+// Whether `level` pays the reading-direction bonus: levels 6 to 8.
+inline constexpr bool pays_reading_direction(int level) { return level >= 6; }
+
+// The reading-direction bonus of a word of `letters` letters of which
+// `oriented` hops are oriented: where the level pays it, floor(level *
+// (oriented + 1) / letters), the real quotient first, and 0 when no hop is
+// oriented; else 0.
+inline int reading_direction_points(int level, int oriented, int letters) {
+  if (!pays_reading_direction(level) || oriented == 0) return 0;
+  const double share = static_cast<double>(oriented + 1) / static_cast<double>(letters);
+  return static_cast<int>(std::floor(share * level));
+}
+
+// The reading-direction bonus of a word on `positions`
+// (reading_direction_points over its oriented hops).
 int reading_direction_bonus(std::span<const Position> positions, int level);
+
+// The part of a move's points that its cells decide, alike for both sides:
+// the word score, the position bonus and the reading-direction bonus.  The
+// rest of what a move earns depends on its word and the game alone.
+int placement_points(std::span<const Position> positions, int level);
 
 // 0, 2 or 5 by the word's and the Board's majorities of vowels and consonants.
 int compensation_value(std::string_view word, int board_vowels, int board_consonants);

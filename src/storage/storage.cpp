@@ -63,6 +63,23 @@ std::string failure_reason(int error) {
   }
 }
 
+std::string failure_reason_in(int error, const std::string& folder) {
+  struct stat status {};
+  if (error == ENOENT && ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    return "il file non c'è più: l'ha tolto un altro programma";
+  }
+  return failure_reason(error);
+}
+
+std::string_view not_a_file(mode_t mode) {
+  if (S_ISREG(mode)) return {};
+  if (S_ISDIR(mode)) return "al suo posto c'è una cartella";
+  if (S_ISFIFO(mode)) return "al suo posto c'è una pipe con nome";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "al suo posto c'è un dispositivo";
+  if (S_ISSOCK(mode)) return "al suo posto c'è un socket";
+  return "al suo posto c'è qualcosa che non è un file";
+}
+
 namespace storage {
 
 namespace {

@@ -23,6 +23,14 @@ namespace spiraletto {
 // The Italian words for a failure of the file system (an errno value).
 std::string failure_reason(int error);
 
+// The same for a failure in `folder`, with ENOENT said by what was missing:
+// the folder itself, or a file in it that another program removed.
+std::string failure_reason_in(int error, const std::string& folder);
+
+// What stands at a file's place when it is not a regular file (a folder, a
+// named pipe, a device, a socket), in Italian; empty for a regular file.
+std::string_view not_a_file(mode_t mode);
+
 namespace storage {
 
 // ---- The seam -----------------------------------------------------------------

@@ -85,6 +85,38 @@ TEST_F(RecordFileTest, ALastLineCutShortCostsOnlyThatLine) {
   EXPECT_EQ(lines_of(path), (std::vector<std::string>{"whole", "cut sh", "next"}));
 }
 
+// A game's line written again (a cut before the file of the game in
+// progress went, a second copy, a replayed end) is written once: its
+// identity is looked for in the record's last 64 KiB.
+TEST_F(RecordFileTest, AGamesLineIsWrittenOnceByItsIdentity) {
+  const fs::path path = root / "partite";
+  GameRecord game;
+  game.time = 1714567890;
+  game.identity = 0x1234abcd5678ef90ULL;
+  GameRecord other = game;
+  other.identity = 0x1234abcd5678ef91ULL;
+  const std::string line = format_record(game);
+  EXPECT_EQ(record_holds(path, game.identity), false);  // no record yet
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(append_line(path, line, game.identity), std::nullopt);
+  EXPECT_EQ(append_line(path, format_record(other), other.identity), std::nullopt);
+  EXPECT_EQ(append_line(path, line, game.identity), std::nullopt);
+  EXPECT_EQ(contents(path), line + format_record(other));
+  EXPECT_EQ(record_holds(path, game.identity), true);
+  // Lines without an identity, or cut short before theirs ends, are no game's.
+  put(path, "1\tx\n" + line.substr(0, line.size() - 3));
+  EXPECT_EQ(record_holds(path, game.identity), false);
+  // The identity as a field other than the last is no identity either.
+  put(path, "\t" + format_identity(game.identity) + "\tx\n");
+  EXPECT_EQ(record_holds(path, game.identity), false);
+  // Past the tail searched, the line is written again: no game is resumed
+  // after hundreds of others were recorded.
+  put(path, line + std::string(kIdentityTail, '\n'));
+  EXPECT_EQ(record_holds(path, game.identity), false);
+  // A tail that starts with the line whole (the file no longer than the tail).
+  put(path, line);
+  EXPECT_EQ(record_holds(path, game.identity), true);
+}
+
 // Every kind of place the record's path can lead to, read (--statistiche)
 // and written (a game's line): one rule both ways.  A link is followed; what
 // is not a regular file is refused at once, in the same words both ways.

@@ -265,5 +265,118 @@ TEST_F(FaultTest, LeftoversAreClearedAtStart) {
   EXPECT_EQ(names, expected);
 }
 
+// A cut (the program stopped dead) at every call from the record's line to
+// the removal of the file of the game, for a game played to its end and for
+// one given up at the offer of a later start; then a new start that answers
+// whatever it is asked: the record holds the game once, whichever call the
+// cut came at.
+TEST_F(FaultTest, ACutAnywhereFromTheRecordToTheFilesRemovalRecordsTheGameOnce) {
+  struct Cut {};
+  // Counts the calls, and from `cut_at` on throws at that one call.
+  struct Cutter {
+    int cut_at = -1;
+    int calls = 0;
+    int first_of_record = -1;  // the first call made for the record
+    bool recording = false;
+    Cutter() {
+      storage::set_fault_hook([this](storage::Call) {
+        if (recording && first_of_record < 0) first_of_record = calls;
+        if (calls++ == cut_at) throw Cut{};
+        return 0;
+      });
+    }
+    ~Cutter() { storage::set_fault_hook({}); }
+  };
+  const auto start = [&](EchoConsole& live, Cutter* cutter) {
+    Recovery recovery(
+        folder().string(), live, "1.1.0", [] { return kNow; }, record().string());
+    const RecordSink file_sink =
+        file_record_sink(RecordPlace{.enabled = true, .path = record().string()});
+    const RecordSink sink = [&](const GameRecord& game) {
+      if (cutter != nullptr) cutter->recording = true;
+      return file_sink(game);
+    };
+    testing::StarvedRandom rng;  // it always passes: the player's pass ends the game
+    try {
+      run_program(
+          recovery, rng, [] { return testing::kSeed; }, sink);
+    } catch (const Cut&) {
+    }
+  };
+  // Whatever is asked: the offer taken, the question to play again "N", no
+  // new game.
+  const auto answer_all = [](EchoConsole& live) {
+    live.answer("");
+    for (int i = 0; i < 4; ++i) {
+      live.answer([](std::string_view screen) -> std::vector<std::string> {
+        if (screen.ends_with("(S/n) ")) return {""};
+        if (screen.find("VUOI GIOCARE DI NUOVO?") != std::string_view::npos) return {"N"};
+        return {};
+      });
+    }
+  };
+  const auto record_lines = [&] {
+    std::vector<std::string> lines;
+    std::string why;
+    read_lines(
+        record().string(), [&](std::string_view line) { lines.emplace_back(line); }, why);
+    return lines;
+  };
+  struct Case {
+    const char* how;
+    bool before = false;  // a game cut short after a word, left for the start
+    std::vector<std::string_view> answers;
+  };
+  const std::vector<Case> cases = {
+      {"played to its end", false, {"", "3", "s", "", "4", "passo", "N"}},
+      {"given up at the offer", true, {"", "n"}},
+  };
+  const auto prepare = [&](const Case& c) {
+    fs::remove_all(root_ / "state");
+    if (!c.before) return;
+    EchoConsole first;
+    first.answers({"", "3", "s", "", "4"});
+    first.answer([](std::string_view screen) {
+      return testing::first_playable_word(testing::read_screen(screen));
+    });
+    start(first, nullptr);
+    ASSERT_TRUE(fs::exists(file()));
+  };
+  const auto cut_run = [&](const Case& c, Cutter& cutter) {
+    EchoConsole live;
+    for (const std::string_view answer : c.answers) live.answer(std::string(answer));
+    start(live, &cutter);
+  };
+  for (const Case& c : cases) {
+    int first = 0;
+    int calls = 0;
+    {
+      prepare(c);
+      Cutter counting;
+      cut_run(c, counting);
+      ASSERT_GE(counting.first_of_record, 0) << c.how;
+      first = counting.first_of_record;
+      calls = counting.calls;
+      EXPECT_EQ(record_lines().size(), 1U) << c.how;
+      EXPECT_FALSE(fs::exists(file())) << c.how;
+    }
+    for (int at = first; at < calls; ++at) {
+      SCOPED_TRACE(std::string(c.how) + ", cut at call " + std::to_string(at - first) +
+                   " of the record's and after");
+      prepare(c);
+      {
+        Cutter cutter;
+        cutter.cut_at = at;
+        cut_run(c, cutter);
+      }
+      EchoConsole next;
+      answer_all(next);
+      start(next, nullptr);
+      EXPECT_EQ(record_lines().size(), 1U);
+      EXPECT_FALSE(fs::exists(file()));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace spiraletto

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -21,6 +25,7 @@
 #include "recovery/echo_console.h"
 #include "recovery/recovery.h"
 #include "recovery/replay_to_cut.h"
+#include "today/today.h"
 
 namespace spiraletto {
 namespace {
@@ -39,10 +44,12 @@ TEST(RecoveryLog, EveryByteOfAnAnswerButTheLineEndComesBackExactly) {
   for (int byte = 0; byte < 256; ++byte) {
     if (byte != '\n') every += static_cast<char>(byte);
   }
-  RecoveryHeader header = header_of("1.1.0", 4000000000U, 1714558830, 8);
+  RecoveryHeader header = header_of("1.1.0", day_seed(20261221), 1714558830, day_level(20261221));
   header.encoding = TextEncoding::Utf8;
   header.strict = true;
   header.day = 20261221;
+  header.way = WayIn::Day;
+  header.identity = 0xfedcba9876543210ULL;
   const std::vector<Answer> answers = {line(every), line("\\x41\\\\"), line(""), kKey,
                                        line(" CASA \r")};
   const Checkpoint first{1, 0, 0, ""};
@@ -75,6 +82,13 @@ TEST(RecoveryLog, FilesThatCannotBeReadSayWhy) {
     for (int i = 1; i < n; ++i) at = header.find('\n', at) + 1;
     return header.substr(0, at) + text + header.substr(header.find('\n', at));
   };
+  const auto day_header = [](unsigned seed, int level, bool strict) {
+    RecoveryHeader edited = header_of("1.1.0", seed, 1714558830, level);
+    edited.way = WayIn::Practice;
+    edited.day = 20261221;
+    edited.strict = strict;
+    return format_recovery_header(edited);
+  };
   RecoveryHeader other_rules = header_of("1.1.0", 7, 1714558830);
   other_rules.rules ^= 1;
   struct Case {
@@ -91,20 +105,33 @@ TEST(RecoveryLog, FilesThatCannotBeReadSayWhy) {
       {with_line(7, "livello 9"), unreadable},
       {with_line(8, "rigoroso 2"), unreadable},
       {with_line(9, "giorno 20261341"), unreadable},
-      {with_line(1, "spiraletto partita-in-corso 1"), "è scritto in un altro formato"},
+      {with_line(10, "modo boh"), unreadable},
+      {with_line(11, "identificativo 12"), unreadable},
+      // Edited by hand: a way in that the rest of the header does not fit.
+      {with_line(9, "giorno 20261221"),
+       "l'intestazione dà un giorno a una partita che non è del giorno"},
+      {with_line(10, "modo giorno"), "l'intestazione non dice il giorno del tabellone"},
+      {with_line(10, "modo allenamento"), "l'intestazione non dice il giorno del tabellone"},
+      {day_header(day_seed(20261221) + 1, day_level(20261221), true),
+       "il seme dell'intestazione non è quello del tabellone del giorno"},
+      {day_header(day_seed(20261221), day_level(20261221) % 8 + 1, true),
+       "il livello dell'intestazione non è quello del tabellone del giorno"},
+      {day_header(day_seed(20261221), day_level(20261221), false),
+       "l'intestazione non dice le sole parole conosciute del tabellone del giorno"},
+      {with_line(1, "spiraletto partita-in-corso 2"), "è scritto in un altro formato"},
       {format_recovery_header(header_of("0.9.0", 7, 1714558830)),
        "viene dalla versione 0.9.0 del programma"},
       {format_recovery_header(other_rules), "viene da un programma con altre regole del gioco"},
-      {header + "riga 3\nboh\n", "la riga 11 è illeggibile"},
-      {header + "riga \\q\n", "la riga 10 è illeggibile"},
-      {header + "riga \\x5c\n", "la riga 10 è illeggibile"},
-      {header + "riga a\tb\n", "la riga 10 è illeggibile"},
-      {header + std::string("riga a\0b\n", 9), "la riga 10 è illeggibile"},
-      {header + "punto 1 0\n", "la riga 10 è illeggibile"},
-      {header + "punto 1 0 0 \n", "la riga 10 è illeggibile"},
-      {header + "ripresa\nriga 3\n", "la riga 11 è illeggibile"},
+      {header + "riga 3\nboh\n", "la riga 13 è illeggibile"},
+      {header + "riga \\q\n", "la riga 12 è illeggibile"},
+      {header + "riga \\x5c\n", "la riga 12 è illeggibile"},
+      {header + "riga a\tb\n", "la riga 12 è illeggibile"},
+      {header + std::string("riga a\0b\n", 9), "la riga 12 è illeggibile"},
+      {header + "punto 1 0\n", "la riga 12 è illeggibile"},
+      {header + "punto 1 0 0 \n", "la riga 12 è illeggibile"},
+      {header + "ripresa\nriga 3\n", "la riga 13 è illeggibile"},
       {header + "riga " + std::string(kMaxRecoveryLine, 'A') + "\n",
-       "la riga 10 è più lunga di qualunque risposta"},
+       "la riga 12 è più lunga di qualunque risposta"},
       {header + std::string(kMaxRecoveryBytes, '\n'), "è più grande di qualunque partita"},
       {header +
            [] {
@@ -157,6 +184,8 @@ class KeeperTest : public ::testing::Test {
           const PlayOptions& play = {}) {
     Recovery recovery(folder_.string(), live, std::string(kVersion), [] { return kNow; });
     const RecordSink sink = [this](const GameRecord& record) -> std::optional<std::string> {
+      // The program stops before the line is written.
+      if (cut_at_record_ == static_cast<int>(records_.size())) throw EndOfInput{};
       records_.push_back(record);
       return std::nullopt;
     };
@@ -174,7 +203,7 @@ class KeeperTest : public ::testing::Test {
     std::istringstream in(read_file(file_));
     for (std::string text; std::getline(in, text);) lines.push_back(text);
     std::vector<std::string> answers;
-    for (std::size_t i = 9; i < lines.size(); ++i) {
+    for (std::size_t i = 11; i < lines.size(); ++i) {
       if (!lines[i].starts_with("punto ")) answers.push_back(lines[i]);
     }
     return answers;
@@ -205,11 +234,12 @@ class KeeperTest : public ::testing::Test {
   fs::path folder_;
   fs::path file_;
   std::vector<GameRecord> records_;
+  int cut_at_record_ = -1;  // the record's line (counting from 0) that a cut stops
 };
 
 TEST_F(KeeperTest, AGameCutShortIsOfferedAndResumedWhereItStood) {
   const std::string before = interrupted_screen();
-  EXPECT_EQ(read_file(file_).substr(0, 30), "spiraletto partita-in-corso 2\n");
+  EXPECT_EQ(read_file(file_).substr(0, 30), "spiraletto partita-in-corso 3\n");
   const std::vector<std::string> lines = answer_lines();
   ASSERT_EQ(lines.size(), 7U);
   EXPECT_EQ(lines[2], "tasto");
@@ -449,6 +479,79 @@ TEST_F(KeeperTest, AGameCutAtItsEndIsRecordedOnce) {
   }
 }
 
+// Whatever stands at the file's place that is not a file is named, and the
+// game plays on unkept.
+TEST_F(KeeperTest, WhatStandsInTheFilesPlaceIsNamed) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    std::string words;
+  };
+  const std::vector<Case> cases = {
+      {"a folder", [](const fs::path& at) { fs::create_directory(at); },
+       "al suo posto c'è una cartella"},
+      {"a named pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+       "al suo posto c'è una pipe con nome"},
+      {"a socket",
+       [](const fs::path& at) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         ASSERT_LT(at.string().size(), sizeof address.sun_path);
+         std::copy_n(at.c_str(), at.string().size(), address.sun_path);
+         ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+         ::close(fd);
+       },
+       "al suo posto c'è un socket"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    c.make(file_);
+    EchoConsole live;
+    live.answers({"", "3", "s", "", "5"});
+    EXPECT_EQ(run(live), 0);
+    ASSERT_FALSE(live.notices().empty());
+    EXPECT_EQ(live.notices()[0], "La partita interrotta non si può leggere (" + c.words +
+                                     "): " + file_.string() +
+                                     ". Finché resta lì, le partite non si potranno riprendere se "
+                                     "si interrompono.");
+  }
+}
+
+// A file gone from under the keeper is told as gone, not as a missing folder.
+TEST(FailureWords, ENOENTSaysWhatWasMissing) {
+  EXPECT_EQ(failure_reason_in(ENOENT, "/"), "il file non c'è più: l'ha tolto un altro programma");
+  EXPECT_EQ(failure_reason_in(ENOENT, "/no/such/folder"), "la cartella non esiste");
+  EXPECT_EQ(failure_reason_in(ENOSPC, "/"), "disco pieno");
+}
+
+// A game quit with "u" and cut before its record: resumed, it ends as the
+// player asked, recorded once, with no new colour menu.
+TEST_F(KeeperTest, AResumedGameWhoseLastAnswerWasUEndsTheProgram) {
+  {
+    EchoConsole live;
+    live.answers({"", "3", "s", "", "5"});
+    live.answer([](std::string_view screen) {
+      return testing::first_playable_word(testing::read_screen(screen));
+    });
+    live.answer("u");
+    cut_at_record_ = 0;
+    EXPECT_EQ(run(live), 0);
+    cut_at_record_ = -1;
+  }
+  ASSERT_TRUE(fs::exists(file_));
+  EXPECT_EQ(answer_lines().back(), "riga u");
+  EchoConsole live;
+  live.answers({"", ""});
+  EXPECT_EQ(run(live), 0);
+  EXPECT_EQ(live.transcript().find("MENU DEI COLORI"), std::string::npos) << live.transcript();
+  ASSERT_EQ(records_.size(), 1U);
+  EXPECT_EQ(records_[0].outcome, Outcome::GivenUp);
+  EXPECT_FALSE(fs::exists(file_));
+}
+
 // The word is measured as the game measured it when it was played: a game
 // cut after a word with a letter of two bytes in a UTF-8 locale resumes on
 // the same screen where typed text counts in bytes.
@@ -497,7 +600,7 @@ TEST_F(KeeperTest, AFileThatCannotBeReplayedIsKeptUnderANameEndingInTheDate) {
       {header + std::string(std::size_t{16} << 20, '\n'), "è più grande di qualunque partita"},
       {header + "riga " + std::string(std::size_t{16} << 20, 'A') + "\n",
        "è più grande di qualunque partita"},
-      {header + "riga " + std::string(20000, 'A') + "\n", "la riga 10 è più lunga"},
+      {header + "riga " + std::string(20000, 'A') + "\n", "la riga 12 è più lunga"},
       {header +
            [] {
              std::string empty;
@@ -506,14 +609,18 @@ TEST_F(KeeperTest, AFileThatCannotBeReplayedIsKeptUnderANameEndingInTheDate) {
            }(),
        "ha più risposte di qualunque partita"},
       {answers({"riga 3", "riga s", "tasto", "riga 5", std::string_view("riga CA\0SA", 10)}),
-       "la riga 14 è illeggibile"},
-      {answers({"riga 3", "riga s", "tasto", "riga 5", "sgorbio"}), "la riga 14 è illeggibile"},
+       "la riga 16 è illeggibile"},
+      {answers({"riga 3", "riga s", "tasto", "riga 5", "sgorbio"}), "la riga 16 è illeggibile"},
       {header + menus + "ripresa\n", "la sua ripresa aveva fermato il programma"},
       {answers({"riga 3", "riga s", "riga 5"}), "le sue risposte non riportano", true},
       {answers({"riga 3", "riga s"}), "le sue risposte non riportano", true},
       {header + menus + "punto 1 0 0 -\n" + "riga passo\n" + "punto 2 0 0 -\n",
        "le sue risposte non riportano", true},
       {header + menus + "punto 1 0 5 -\n", "le sue risposte non riportano", true},
+      // Edited by hand to another level: offered as the header says, and set
+      // aside once the replay chooses the level its answers choose.
+      {format_recovery_header(header_of(std::string(kVersion), 7, kNow, 8)) + menus,
+       "il livello dell'intestazione non è quello scelto nella partita", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -532,7 +639,7 @@ TEST_F(KeeperTest, AFileThatCannotBeReplayedIsKeptUnderANameEndingInTheDate) {
     EXPECT_EQ(live.transcript().find("Vuoi riprenderla") != std::string::npos, c.offered);
     // The game plays on and is kept in a file of its own.
     EXPECT_NE(live.screen().find("TURNO DI GIOCO: 0"), std::string::npos);
-    EXPECT_TRUE(read_file(file_).starts_with("spiraletto partita-in-corso 2\n"));
+    EXPECT_TRUE(read_file(file_).starts_with("spiraletto partita-in-corso 3\n"));
     fs::remove(aside);
     fs::remove(file_);
   }
@@ -596,6 +703,196 @@ TEST_F(KeeperTest, AGameBegunWhileAnotherCopysGameIsInProgressIsNotKept) {
   EXPECT_EQ(read_file(file_), other);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
+
+// ---- every way into a game, cut anywhere ------------------------------------
+
+// The ways into a game, each a whole script from the intro to the question
+// to play again after the game under test; the computer always passes, so
+// the player's pass ends a game.
+enum class Way { First, AfterNuovo, AfterPlayAgain, Day, Practice, PracticeAfterDay, AfterResumed };
+// Where the game under test is cut: at its first screen, between its word
+// and its positions, a turn later, at its end (the question to play again).
+enum class CutAt { FirstScreen, MidPositions, NextTurn, End };
+
+constexpr std::int64_t kDayNoon = 1797508800;  // 2026-12-17T12:00:00Z
+constexpr std::uint32_t kDay = 20261217;
+
+std::string way_name(Way way) {
+  constexpr const char* kNames[] = {"TheFirstGame",     "AfterNuovo", "AfterPlayingAgain",
+                                    "TheDaysGame",      "Practice",   "PracticeAfterTheDaysGame",
+                                    "AfterAResumedGame"};
+  return kNames[static_cast<int>(way)];
+}
+std::string cut_name(CutAt cut) {
+  constexpr const char* kNames[] = {"AtItsFirstScreen", "MidPositions", "ATurnLater", "AtItsEnd"};
+  return kNames[static_cast<int>(cut)];
+}
+
+class WaysInTest : public KeeperTest, public ::testing::WithParamInterface<std::pair<Way, CutAt>> {
+ protected:
+  static void word(EchoConsole& live) {
+    live.answer([](std::string_view screen) {
+      return testing::first_playable_word(testing::read_screen(screen));
+    });
+  }
+  static PlayOptions options(Way way) {
+    PlayOptions play;
+    if (way != Way::Day && way != Way::Practice && way != Way::PracticeAfterDay) return play;
+    play.today = true;
+    play.clock = [] { return kDayNoon; };
+    if (way == Way::Practice) {
+      play.day_games = [](std::uint32_t day) -> std::optional<GameRecord> {
+        GameRecord played;
+        played.day = day;
+        played.strict = true;
+        played.level = day_level(day);
+        return played;
+      };
+    }
+    return play;
+  }
+  // A game cut after its first word, left for the next start.
+  void cut_game_before() {
+    EchoConsole live;
+    live.answers({"", "3", "s", "", "5"});
+    word(live);
+    testing::StarvedRandom rng;
+    run(live, rng);
+    ASSERT_TRUE(fs::exists(file_));
+  }
+  // The answers of the whole script of `way`.
+  static void script(EchoConsole& live, Way way) {
+    live.answer("");  // the intro
+    const auto enter = [&](const char* level) { live.answers({"3", "s", "", level}); };
+    switch (way) {
+      case Way::First:
+        break;
+      case Way::AfterNuovo:
+        enter("5");
+        word(live);
+        live.answer("nuovo");
+        break;
+      case Way::AfterPlayAgain:
+        enter("5");
+        live.answers({"passo", "s"});
+        break;
+      case Way::Day:
+        break;
+      case Way::Practice:
+        live.answer("s");  // the day's game is in the record: practice
+        break;
+      case Way::PracticeAfterDay:
+        enter("");  // the day's line
+        live.answers({"passo", "s", "s"});
+        break;
+      case Way::AfterResumed:
+        live.answers({"", "nuovo"});  // the game cut before, resumed and given up
+        break;
+    }
+    const bool day = way == Way::Day || way == Way::Practice || way == Way::PracticeAfterDay;
+    enter(day ? "" : "4");
+    word(live);
+    word(live);
+    live.answers({"passo", "N"});
+  }
+  struct Screen {
+    std::string text;
+    std::string colours;
+  };
+  // The script played straight: the screen at every read.
+  std::vector<Screen> straight(Way way) {
+    if (way == Way::AfterResumed) cut_game_before();
+    EchoConsole live;
+    script(live, way);
+    std::vector<Screen> screens;
+    live.at_read = [&] { screens.push_back({without_bells(live.screen()), live.colours()}); };
+    testing::StarvedRandom rng;
+    EXPECT_EQ(run(live, rng, testing::kSeed, options(way)), 0);
+    EXPECT_FALSE(fs::exists(file_));
+    return screens;
+  }
+  // The read at which the game under test is cut.
+  static std::size_t cut_read(const std::vector<Screen>& screens, CutAt cut) {
+    std::size_t menu = 0;  // the last colour menu's read: the game under test follows
+    for (std::size_t k = 0; k < screens.size(); ++k) {
+      if (screens[k].text.find("MENU DEI COLORI") != std::string::npos) menu = k;
+    }
+    std::vector<std::size_t> prompts;
+    std::size_t positions = 0;
+    for (std::size_t k = menu; k < screens.size(); ++k) {
+      if (screens[k].text.ends_with("QUALE PAROLA VUOI INSERIRE? ")) prompts.push_back(k);
+      if (positions == 0 && screens[k].text.ends_with("SEPARATE DA SPAZI:  ")) positions = k;
+    }
+    switch (cut) {
+      case CutAt::FirstScreen:
+        return prompts.at(0);
+      case CutAt::MidPositions:
+        return positions;
+      case CutAt::NextTurn:
+        return prompts.at(1);
+      case CutAt::End:
+        break;
+    }
+    return screens.size() - 1;
+  }
+};
+
+// Cut at any point of a game entered any way, the game is offered and
+// resumed on the screen it stood at, as the game played straight shows it.
+TEST_P(WaysInTest, ResumesOnTheScreenThatTheGamePlayedStraightShows) {
+  const auto [way, cut] = GetParam();
+  const std::vector<Screen> screens = straight(way);
+  const std::size_t at = cut_read(screens, cut);
+  ASSERT_GT(at, 0U);
+  const int last_record = static_cast<int>(records_.size()) - 1;  // the game under test's
+  fs::remove_all(folder_);
+  records_.clear();
+
+  if (way == Way::AfterResumed) cut_game_before();
+  {
+    // Cut at a read, or (at the end) after the last answer, as the record
+    // line is about to be written.
+    EchoConsole live;
+    script(live, way);
+    live.at_read = [&] {
+      if (static_cast<std::size_t>(live.reads()) == at) throw EndOfInput{};
+    };
+    if (cut == CutAt::End) cut_at_record_ = last_record;
+    testing::StarvedRandom rng;
+    EXPECT_EQ(run(live, rng, testing::kSeed, options(way)), 0);
+    cut_at_record_ = -1;
+  }
+  ASSERT_TRUE(fs::exists(file_));
+  const std::size_t recorded = records_.size();
+  EchoConsole live;
+  live.answers({"", ""});  // the intro, the offer taken; then no more input
+  testing::StarvedRandom rng;
+  EXPECT_EQ(run(live, rng, testing::kSeed, options(way)), 0);
+  EXPECT_NE(live.transcript().find("Vuoi riprenderla"), std::string::npos);
+  EXPECT_TRUE(live.notices().empty()) << live.notices().front();
+  std::string resumed(live.screen());
+  resumed.pop_back();  // the line break of the program's end
+  EXPECT_EQ(without_bells(resumed), screens[at].text);
+  EXPECT_EQ(live.colours(), screens[at].colours);
+  // Cut at its end, the game is recorded as it resumes; else not yet.
+  EXPECT_EQ(records_.size(), recorded + (cut == CutAt::End ? 1 : 0));
+}
+
+std::vector<std::pair<Way, CutAt>> every_way_and_cut() {
+  std::vector<std::pair<Way, CutAt>> cases;
+  for (const Way way : {Way::First, Way::AfterNuovo, Way::AfterPlayAgain, Way::Day, Way::Practice,
+                        Way::PracticeAfterDay, Way::AfterResumed}) {
+    for (const CutAt cut : {CutAt::FirstScreen, CutAt::MidPositions, CutAt::NextTurn, CutAt::End}) {
+      cases.emplace_back(way, cut);
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayIn, WaysInTest, ::testing::ValuesIn(every_way_and_cut()),
+                         [](const auto& info) {
+                           return way_name(info.param.first) + "_Cut" + cut_name(info.param.second);
+                         });
 
 }  // namespace
 }  // namespace spiraletto

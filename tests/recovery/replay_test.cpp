@@ -19,24 +19,7 @@ namespace {
 
 using testing::EchoConsole;
 
-// Follows the game in progress, as the real keeper does.
-class Watch final : public GameKeeper {
- public:
-  explicit Watch(Console& console) : console_(console) {}
-  Console& console() override { return console_; }
-  std::optional<int> resume(Random&, const SeedSource&, const RecordSink&,
-                            const PlayOptions&) override {
-    return std::nullopt;
-  }
-  void dealing() override {}
-  void began(const Game& game) override { game_ = &game; }
-  void ended() override { game_ = nullptr; }
-  std::optional<Game> game() const { return game_ ? std::optional<Game>(*game_) : std::nullopt; }
-
- private:
-  Console& console_;
-  const Game* game_ = nullptr;
-};
+using Watch = testing::WatchingKeeper;
 
 // What stood at one read: the screen since the last clear, the colours, where
 // that screen began in the transcript, and the game.
@@ -124,9 +107,12 @@ TEST_P(ReplayTest, CutAnywhereResumesExactlyAndPlaysOnTheSame) {
     const std::vector<Answer> after(run.log.begin() + static_cast<long>(k), run.log.end());
 
     // The silent replay that the offer reads stops at the same game.
+    // The resumed game is dealt as the straight one was, its identity too.
+    const Dealing dealt = dealing_of(*run.cuts[k].game);
+    RecoveryLog log = testing::log_of(seed_of(level), before);
+    log.header.identity = dealt.identity;
     GlibcRandom quiet_rng;
-    const std::optional<Game> quiet =
-        testing::replay_to_cut(testing::log_of(seed_of(level), before), quiet_rng);
+    const std::optional<Game> quiet = testing::replay_to_cut(log, quiet_rng);
     ASSERT_TRUE(quiet.has_value());
     EXPECT_TRUE(*quiet == *run.cuts[k].game);
 
@@ -144,7 +130,7 @@ TEST_P(ReplayTest, CutAnywhereResumesExactlyAndPlaysOnTheSame) {
     };
     GlibcRandom rng;
     run_games(
-        console, rng, [level] { return seed_of(level); }, {}, &watch);
+        console, rng, [level] { return seed_of(level); }, {}, &watch, {}, &dealt);
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->screen, run.cuts[k].screen);
     EXPECT_EQ(first->colours, run.cuts[k].colours);

@@ -24,6 +24,7 @@ inline RecoveryHeader header_of(std::string version, unsigned seed, std::int64_t
   header.seed = seed;
   header.began = began;
   header.level = level;
+  header.identity = 0x5eed000000000000ULL | seed;
   return header;
 }
 
@@ -45,10 +46,14 @@ class NullConsole final : public Console {
   void notice(std::string_view) override {}
 };
 
-// Follows the replayed game; the replay must not reach a game's end.
+// Follows the game in progress, as the real keeper does.  A replay that
+// must stop at its cut watches with AtEnd::Mismatch: a game's end does not
+// fit it.
 class WatchingKeeper final : public GameKeeper {
  public:
-  explicit WatchingKeeper(Console& console) : console_(console) {}
+  enum class AtEnd { Forget, Mismatch };
+  explicit WatchingKeeper(Console& console, AtEnd at_end = AtEnd::Forget)
+      : console_(console), at_end_(at_end) {}
   Console& console() override { return console_; }
   std::optional<int> resume(Random&, const SeedSource&, const RecordSink&,
                             const PlayOptions&) override {
@@ -56,13 +61,22 @@ class WatchingKeeper final : public GameKeeper {
   }
   void dealing() override {}
   void began(const Game& game) override { game_ = &game; }
-  void ended() override { throw ReplayMismatch{}; }
-  const Game* game() const { return game_; }
+  void ended() override {
+    if (at_end_ == AtEnd::Mismatch) throw ReplayMismatch{};
+    game_ = nullptr;
+  }
+  std::optional<Game> game() const { return game_ ? std::optional<Game>(*game_) : std::nullopt; }
 
  private:
   Console& console_;
+  AtEnd at_end_;
   const Game* game_ = nullptr;
 };
+
+// How the log's header says its game was dealt.
+inline Dealing dealing_of(const RecoveryHeader& header) {
+  return {header.way, header.seed, header.identity, header.strict, header.day};
+}
 
 // Plays the log's answers silently through the game loop from the header's
 // seed and gives the game as it stood at the first read past them; nullopt
@@ -72,16 +86,16 @@ inline std::optional<Game> replay_to_cut(const RecoveryLog& log, Random& rng) {
   struct ReplayCut {};
   NullConsole nothing;
   RecoveryConsole console(nothing, {});
-  WatchingKeeper keeper(console);
+  WatchingKeeper keeper(console, WatchingKeeper::AtEnd::Mismatch);
   std::optional<Game> at_cut;
   console.replay(log.answers, [&] {
-    if (keeper.game() != nullptr) at_cut = *keeper.game();
+    at_cut = keeper.game();
     throw ReplayCut{};
   });
-  const unsigned seed = log.header.seed;
+  const Dealing dealt = dealing_of(log.header);
   try {
     run_games(
-        console, rng, [seed] { return seed; }, {}, &keeper);
+        console, rng, [] { return 0U; }, {}, &keeper, {}, &dealt);
   } catch (const ReplayCut&) {
     return at_cut;
   } catch (const ReplayMismatch&) {

@@ -8,19 +8,24 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "game/random.h"
 #include "player/player.h"
 #include "scoring/scoring.h"
+#include "support/full_board.h"
 #include "words/words.h"
 
 namespace spiraletto {
 namespace {
+
+using testing::FullBoard;
+using testing::kFullBoardSeeds;
+using testing::state_on;
 
 struct Enumerated {
   int points = -1;
@@ -91,16 +96,6 @@ void expect_same(const BestMove& found, const Enumerated& expected) {
   EXPECT_EQ(found.word, counting_words()[static_cast<std::size_t>(expected.index)]);
   EXPECT_EQ(positions_of(found), expected.positions);
   EXPECT_LE(found.placements, expected.placements);
-}
-
-// A game at the player's prompt on `board`, the screen's counts taken.
-GameState state_on(const Board& board, int level) {
-  GameState game = new_game_state(level);
-  game.letters_on_board = count_board_letters(board);
-  game.letters_left = game.letters_on_board;
-  game.board_vowels = count_board_vowels(board);
-  game.board_consonants = game.letters_on_board - game.board_vowels;
-  return game;
 }
 
 Board board_of(const std::vector<std::pair<Position, char>>& letters) {
@@ -210,12 +205,22 @@ TEST_P(BestMoveFixtures, EqualsTheEnumerationOfEveryPlacement) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, BestMoveFixtures, ::testing::ValuesIn(fixtures()),
                          [](const auto& info) { return info.param.name; });
 
+// How many random Boards the next test checks: 24, or as many as
+// SPIRALETTO_BEST_MOVE_BOARDS says (the long check after a change to a rule
+// or to the bound, e.g. 500).
+int random_boards() {
+  const char* asked = std::getenv("SPIRALETTO_BEST_MOVE_BOARDS");
+  const int boards = asked != nullptr ? std::atoi(asked) : 0;
+  return boards > 0 ? boards : 24;
+}
+
 // Small random Boards crowded with few letters, so that many words and many
 // placements of each compete: every level, the compensation on and off.
 TEST(BestMove, EqualsTheEnumerationOnSmallRandomBoards) {
   std::mt19937 random(25);
   const std::string letters = "AAEEIOOSSTTRLNCMP";
-  for (int round = 0; round < 24; ++round) {
+  const int boards = random_boards();
+  for (int round = 0; round < boards; ++round) {
     std::vector<std::pair<Position, char>> cells;
     std::vector<bool> taken(kBoardCells, false);
     const int count = 12 + static_cast<int>(random() % 6);
@@ -237,11 +242,10 @@ TEST(BestMove, EqualsTheEnumerationOnSmallRandomBoards) {
 // placements (for the words whose placements are few enough to enumerate),
 // and the best move equals the best over all words.
 TEST(BestMove, EqualsTheBestOfEveryWordOnFullBoards) {
-  for (const auto& [seed, level] : {std::pair{1765000000u, 8}, std::pair{1765000101u, 6}}) {
-    Board board;
-    LetterInventory inventory;
-    GlibcRandom rng;
-    fill_board(board, inventory, rng, seed);
+  for (const auto& [seed, level] :
+       {std::pair{kFullBoardSeeds[0], 8}, std::pair{kFullBoardSeeds[1], 6}}) {
+    const FullBoard full(seed);
+    const Board& board = full.board;
     const GameState game = state_on(board, level);
     BestMove best_of_words;
     best_of_words.points = -1;
