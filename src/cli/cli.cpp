@@ -205,12 +205,12 @@ std::optional<std::string> day_unavailable(const Options& options, std::int64_t 
          "tabellone del giorno";
 }
 
-PlayOptions play_options(const Options& options, const RecordPlace& record) {
-  PlayOptions play = options.play;
-  if (play.today && record.enabled && record.path) {
-    play.day_games = [path = *record.path](std::uint32_t day) { return find_day_game(path, day); };
+GameDependencies game_dependencies(const Options& options, const RecordPlace& record) {
+  GameDependencies needs;
+  if (options.play.today && record.enabled && record.path) {
+    needs.day_games = [path = *record.path](std::uint32_t day) { return find_day_game(path, day); };
   }
-  return play;
+  return needs;
 }
 
 int run_command(const Options& options, const RecordPlace& record, std::ostream& out,

@@ -123,7 +123,8 @@ bool Recovery::in_record(std::uint64_t identity) const {
 }
 
 std::optional<int> Recovery::resume(Random& rng, const SeedSource& seed_source,
-                                    const RecordSink& record, const PlayOptions& play) {
+                                    const RecordSink& record, const PlayOptions& play,
+                                    const GameDependencies& needs) {
   if (!folder_usable()) return std::nullopt;
   remove_stale_temporaries();
   std::string why;
@@ -218,12 +219,12 @@ std::optional<int> Recovery::resume(Random& rng, const SeedSource& seed_source,
   marks += format_mark(RecoveryMark::Replaying);
   write_lines(marks);
   answers_ = log.answers.size();
-  return replay(std::move(log), take, rng, seed_source, record, play);
+  return replay(std::move(log), take, rng, seed_source, record, play, needs);
 }
 
 std::optional<int> Recovery::replay(RecoveryLog log, bool take, Random& rng,
                                     const SeedSource& seed_source, const RecordSink& record,
-                                    const PlayOptions& play) {
+                                    const PlayOptions& play, const GameDependencies& needs) {
   const RecoveryHeader header = log.header;
   take_ = take;
   replayed_header_ = header;
@@ -258,7 +259,7 @@ std::optional<int> Recovery::replay(RecoveryLog log, bool take, Random& rng,
   std::string why;
   bool mismatch = false;
   try {
-    const int status = run_games(console_, rng, seed_source, record, this, play, &as_begun);
+    const int status = run_games(console_, rng, seed_source, record, this, play, &as_begun, needs);
     if (!console_.replaying()) return status;
     // Ended before the cut: the game's last answer was "u" (it ended for
     // good in the replay, and its file went), or the answers are no game's.
