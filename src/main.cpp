@@ -38,14 +38,16 @@ int play(const Options& options, const RecordPlace& record) {
     std::cerr << kProgramName << ": " << *why << '\n';
     return 1;
   }
-  const PlayOptions play = play_options(options, record);
+  const GameDependencies needs = game_dependencies(options, record);
   const std::unique_ptr<Console> console = open_terminal_console(mouse_wanted(options));
   GlibcRandom rng;
   const RecordSink sink = keeping_reviews(file_record_sink(record), record);
   const std::unique_ptr<Recovery> keeper =
       open_recovery(record, *console, std::string(program_version()));
-  if (keeper) return run_program(*keeper, rng, seed_source(options.seed), sink, play);
-  return run_program(*console, rng, seed_source(options.seed), sink, play);
+  if (keeper) {
+    return run_program(*keeper, rng, seed_source(options.seed), sink, options.play, needs);
+  }
+  return run_program(*console, rng, seed_source(options.seed), sink, options.play, needs);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include <array>
+#include <ctime>
 #include <ostream>
 #include <vector>
 
@@ -204,12 +205,12 @@ std::optional<std::string> day_unavailable(const Options& options, std::int64_t 
          "tabellone del giorno";
 }
 
-PlayOptions play_options(const Options& options, const RecordPlace& record) {
-  PlayOptions play = options.play;
-  if (play.today && record.enabled && record.path) {
-    play.day_games = [path = *record.path](std::uint32_t day) { return find_day_game(path, day); };
+GameDependencies game_dependencies(const Options& options, const RecordPlace& record) {
+  GameDependencies needs;
+  if (options.play.today && record.enabled && record.path) {
+    needs.day_games = [path = *record.path](std::uint32_t day) { return find_day_game(path, day); };
   }
-  return play;
+  return needs;
 }
 
 int run_command(const Options& options, const RecordPlace& record, std::ostream& out,
@@ -234,12 +235,20 @@ int run_command(const Options& options, const RecordPlace& record, std::ostream&
     case Action::Version:
       out << kProgramName << ' ' << program_version() << '\n';
       break;
-    case Action::Statistics:
-      if (const std::optional<std::string> why = run_statistics(record, out)) {
+    case Action::Statistics: {
+      // The games of the day close the statistics, their runs as they stand today.
+      DayStreaksBuilder days;
+      const StatisticsSection day_section{[&days](const GameRecord& game) { days.add(game); },
+                                          [&days](std::ostream& to) {
+                                            print_day_streaks(
+                                                to, days.streaks(local_day(std::time(nullptr))));
+                                          }};
+      if (const std::optional<std::string> why = run_statistics(record, out, day_section)) {
         err << kProgramName << ": " << *why << '\n';
         return 1;
       }
       break;
+    }
     case Action::Review:
       if (const std::optional<std::string> why = run_review(record, out)) {
         err << kProgramName << ": " << *why << '\n';

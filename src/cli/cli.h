@@ -54,9 +54,10 @@ SeedSource seed_source(std::optional<unsigned> first);
 // as the local date reads it); nullopt when it can, or was not asked for.
 std::optional<std::string> day_unavailable(const Options& options, std::int64_t now);
 
-// The ways of play of the command line, with what the board of the day
-// needs from the record at `record`: the days already played.
-PlayOptions play_options(const Options& options, const RecordPlace& record);
+// What the games of the command line's `options` need from outside them:
+// for the board of the day, the days already played in the record at
+// `record`; the system's clock.
+GameDependencies game_dependencies(const Options& options, const RecordPlace& record);
 
 // Carries out every action but Play (for which it does nothing and gives 0),
 // without touching the terminal: writes its text and gives the exit status

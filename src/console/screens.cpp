@@ -1,11 +1,9 @@
 #include "console/screens.h"
 
-#include <ctime>
 #include <string>
 
+#include "clock/clock.h"
 #include "console/texts.h"
-#include "game/tables.h"
-#include "record/record.h"
 
 namespace spiraletto {
 
@@ -230,13 +228,13 @@ bool offer_cut_game(Console& console, const CutGame& game) {
   for (;;) {
     console.clear_screen();
     console.set_colours("0B");
-    console.write("\n\n UNA PARTITA È RIMASTA A METÀ\n\n La partita iniziata il " +
-                  format_local(game.began) + " si è interrotta prima della fine.\n\n Livello: " +
-                  std::to_string(game.level) + " " + std::string(level_info(game.level).name) +
-                  "\n Turno di gioco: " + std::to_string(game.turn) +
-                  "\n Punti del giocatore: " + std::to_string(game.player_total) +
-                  "\n Punti del computer: " + std::to_string(game.computer_total) +
-                  "\n\n Vuoi riprenderla da dove si era fermata? (S/n) ");
+    console.write(
+        "\n\n UNA PARTITA È RIMASTA A METÀ\n\n La partita iniziata il " + format_local(game.began) +
+        " si è interrotta prima della fine.\n\n Livello: " + std::to_string(game.level) + " " +
+        std::string(game.level_name) + "\n Turno di gioco: " + std::to_string(game.turn) +
+        "\n Punti del giocatore: " + std::to_string(game.player_total) +
+        "\n Punti del computer: " + std::to_string(game.computer_total) +
+        "\n\n Vuoi riprenderla da dove si era fermata? (S/n) ");
     const std::string answer = console.read_line();
     if (answer.empty() || answer == "s" || answer == "S") return true;
     if (answer == "n" || answer == "N") return false;

@@ -33,7 +33,10 @@ std::optional<int> choose_level(Console& console, const ColourOption& colours);
 // A game cut short, as its offer shows it.
 struct CutGame {
   int level = 1;  // 1 to 8
-  int turn = 0;   // the turn its screen showed
+  // The level's name, e.g. "ALTO", from the game's tables: the console stands
+  // below the game and does not read them.
+  std::string_view level_name;
+  int turn = 0;  // the turn its screen showed
   int player_total = 0;
   int computer_total = 0;
   std::int64_t began = 0;  // when its level was chosen: seconds since 1970 UTC

@@ -79,9 +79,10 @@ Game deal_day_game(Console& console, Random& rng, std::uint32_t day, bool practi
 }
 
 std::optional<Game> start_day_game(Console& console, Random& rng, const SeedSource& seed_source,
-                                   const PlayOptions& play, const std::optional<GameRecord>& played,
+                                   const PlayOptions& play, const GameDependencies& needs,
+                                   const std::optional<GameRecord>& played,
                                    const std::function<void()>& before_deal) {
-  const std::int64_t now = play.clock ? play.clock() : std::time(nullptr);
+  const std::int64_t now = needs.clock ? needs.clock() : std::time(nullptr);
   const std::optional<DayNumber> day = local_day(now);
   if (!day) {
     console.notice(
@@ -93,8 +94,8 @@ std::optional<Game> start_day_game(Console& console, Random& rng, const SeedSour
   std::optional<GameRecord> done;
   if (played && played->day == *day) {
     done = played;
-  } else if (play.day_games) {
-    done = play.day_games(*day);
+  } else if (needs.day_games) {
+    done = needs.day_games(*day);
   }
   if (done && !offer_practice(console, *day, *done)) return std::nullopt;
   if (before_deal) before_deal();

@@ -32,9 +32,15 @@ using DayGameLookup = std::function<std::optional<GameRecord>(std::uint32_t day)
 
 // How the games of this run are played, as the command line asks.
 struct PlayOptions {
-  bool strict = false;      // words that count only: any other is refused with its reason
-  bool today = false;       // the board of the day
-  bool no_mouse = false;    // clicks never reported: the terminal's own selection stays
+  bool strict = false;    // words that count only: any other is refused with its reason
+  bool today = false;     // the board of the day
+  bool no_mouse = false;  // clicks never reported: the terminal's own selection stays
+};
+
+// What the games ask of the world around them, beside the console and the
+// random generator: the time, and the days that the record already holds.
+// Tests give their own.
+struct GameDependencies {
   WallClock clock;          // empty: the system's clock
   DayGameLookup day_games;  // empty: no day's game recorded
 };
@@ -95,11 +101,12 @@ class GameKeeper {
   // Once, right after the intro screen: may offer a game cut short back to
   // the player.  When the player takes it, the keeper plays it on from where
   // it stood, through run_games on its console with these arguments and
-  // itself, so the games after it follow as usual (played as `play` asks),
-  // and gives run_games' exit status; otherwise nullopt, and the games start
-  // as usual.
+  // itself, so the games after it follow as usual (played as `play` asks,
+  // with `needs`), and gives run_games' exit status; otherwise nullopt, and
+  // the games start as usual.
   virtual std::optional<int> resume(Random& rng, const SeedSource& seed_source,
-                                    const RecordSink& record, const PlayOptions& play) = 0;
+                                    const RecordSink& record, const PlayOptions& play,
+                                    const GameDependencies& needs) = 0;
   // A new Board is about to be dealt: the answers from here on belong to
   // the next game.
   virtual void dealing() = 0;
@@ -117,17 +124,18 @@ class GameKeeper {
 std::optional<Game> start_game(Console& console, Random& rng, const SeedSource& seed_source,
                                const PlayOptions& play = {});
 
-// The board of the day (`play.today`): the Board of the local date at the
-// day's level, dealt before any menu, then the colour menu and a line naming
-// the day's Board and level in place of the main menu.  On a day whose game
-// is already recorded (or was played in this run, `played`), that game's
-// result and share text, and the offer to play the Board again as practice:
-// a game by the same words that is not the day's.  nullopt when the player
-// declines it.  A clock out of the years 2000 to 9999 deals an ordinary
-// game, with a notice.  `before_deal` runs right before the Board is dealt,
-// after the offer: the answers from there on are the game's.
+// The board of the day (`play.today`): the Board of the local date (by
+// `needs.clock`) at the day's level, dealt before any menu, then the colour
+// menu and a line naming the day's Board and level in place of the main
+// menu.  On a day whose game is already recorded (`needs.day_games`) or was
+// played in this run (`played`), that game's result and share text, and the
+// offer to play the Board again as practice: a game by the same words that
+// is not the day's.  nullopt when the player declines it.  A clock out of the
+// years 2000 to 9999 deals an ordinary game, with a notice.  `before_deal`
+// runs right before the Board is dealt, after the offer: the answers from
+// there on are the game's.
 std::optional<Game> start_day_game(Console& console, Random& rng, const SeedSource& seed_source,
-                                   const PlayOptions& play,
+                                   const PlayOptions& play, const GameDependencies& needs,
                                    const std::optional<GameRecord>& played = std::nullopt,
                                    const std::function<void()>& before_deal = {});
 
@@ -182,22 +190,26 @@ bool finish_game(Console& console, const GameState& game,
 // and play goes on.  An empty `record` records nothing.
 // A `keeper` hears when each game is dealt, begins and ends for good; a game
 // cut short by end of input is never ended for it.
-// Every new game is played as `play` asks; the first one is dealt again as
-// `resumed` says when it is given (a resumed game, played as it was begun).
+// Every new game is played as `play` asks, with `needs`; the first one is
+// dealt again as `resumed` says when it is given (a resumed game, played as
+// it was begun).
 int run_games(Console& console, Random& rng, const SeedSource& seed_source,
               const RecordSink& record = {}, GameKeeper* keeper = nullptr,
-              const PlayOptions& play = {}, const Dealing* resumed = nullptr);
+              const PlayOptions& play = {}, const Dealing* resumed = nullptr,
+              const GameDependencies& needs = {});
 
 // How `game` was dealt.
 Dealing dealing_of(const Game& game);
 
 // The whole program: the intro once, then run_games.
 int run_program(Console& console, Random& rng, const SeedSource& seed_source,
-                const RecordSink& record = {}, const PlayOptions& play = {});
+                const RecordSink& record = {}, const PlayOptions& play = {},
+                const GameDependencies& needs = {});
 
 // The whole program on the keeper's console: the intro once, then the
 // keeper's offer of a game cut short, then run_games.
 int run_program(GameKeeper& keeper, Random& rng, const SeedSource& seed_source,
-                const RecordSink& record = {}, const PlayOptions& play = {});
+                const RecordSink& record = {}, const PlayOptions& play = {},
+                const GameDependencies& needs = {});
 
 }  // namespace spiraletto

@@ -284,7 +284,7 @@ unsigned clock_seed() { return static_cast<unsigned>(std::time(nullptr)); }
 
 int run_games(Console& console, Random& rng, const SeedSource& seed_source,
               const RecordSink& record, GameKeeper* keeper, const PlayOptions& play,
-              const Dealing* resumed) {
+              const Dealing* resumed, const GameDependencies& needs) {
   const auto ended = [keeper] {
     if (keeper) keeper->ended();
   };
@@ -305,7 +305,7 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
       // the command line asks.
       std::optional<Game> game;
       if (play.today && !resumed) {
-        game = start_day_game(console, rng, seed_source, play, played_today, dealing);
+        game = start_day_game(console, rng, seed_source, play, needs, played_today, dealing);
       } else {
         dealing();
         game = resumed ? deal_again(console, rng, *resumed)
@@ -369,24 +369,24 @@ bool intro(Console& console) {
 }  // namespace
 
 int run_program(Console& console, Random& rng, const SeedSource& seed_source,
-                const RecordSink& record, const PlayOptions& play) {
+                const RecordSink& record, const PlayOptions& play, const GameDependencies& needs) {
   if (!intro(console)) return 0;
-  return run_games(console, rng, seed_source, record, nullptr, play);
+  return run_games(console, rng, seed_source, record, nullptr, play, nullptr, needs);
 }
 
 int run_program(GameKeeper& keeper, Random& rng, const SeedSource& seed_source,
-                const RecordSink& record, const PlayOptions& play) {
+                const RecordSink& record, const PlayOptions& play, const GameDependencies& needs) {
   Console& console = keeper.console();
   if (!intro(console)) return 0;
   try {
-    if (const std::optional<int> status = keeper.resume(rng, seed_source, record, play)) {
+    if (const std::optional<int> status = keeper.resume(rng, seed_source, record, play, needs)) {
       return *status;
     }
   } catch (const EndOfInput&) {  // at the keeper's offer
     console.write("\n");
     return 0;
   }
-  return run_games(console, rng, seed_source, record, &keeper, play);
+  return run_games(console, rng, seed_source, record, &keeper, play, nullptr, needs);
 }
 
 }  // namespace spiraletto

@@ -93,16 +93,6 @@ std::optional<GameRecord> parse_record(std::string_view line);
 std::optional<unsigned> parse_decimal(std::string_view text,
                                       unsigned max = std::numeric_limits<unsigned>::max());
 
-// "YYYY-MM-DDTHH:MM:SSZ", and back (nullopt unless exactly that form of a
-// real date and time from 1970 to 9999).
-std::string format_utc(std::int64_t time);
-std::optional<std::int64_t> parse_utc(std::string_view text);
-
-// "17/12/2026 alle 16:48": the time on the player's clock (the local time
-// zone, TZ), as the game's screens show a time; format_utc's form when the
-// time has no local date.
-std::string format_local(std::int64_t time);
-
 // The name of an outcome in the file: vinta, persa, pari, abbandonata.
 std::string_view outcome_name(Outcome outcome);
 

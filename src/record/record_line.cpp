@@ -18,9 +18,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <ctime>
 #include <limits>
 
+#include "clock/clock.h"
 #include "game/board.h"
 #include "game/tables.h"
 #include "record/record.h"
@@ -56,11 +56,6 @@ bool is_game_word(std::string_view text) {
   const auto length = static_cast<int>(text.size());
   return length >= kMinWordLength && length <= kMaxWordLength &&
          std::all_of(text.begin(), text.end(), is_upper_letter);
-}
-
-// Two decimal digits at `at`.
-std::optional<int> two_digits(std::string_view text, std::size_t at) {
-  return parse_int(text.substr(at, 2));
 }
 
 // A real date from 2000 to 9999 as the number YYYYMMDD.
@@ -133,64 +128,6 @@ GameRecord record_of(const GameState& game, unsigned seed, Outcome outcome, std:
   record.best_word_points = game.best_word_points;
   record.seed = seed;
   return record;
-}
-
-std::string format_utc(std::int64_t time) {
-  using namespace std::chrono;
-  const sys_seconds when{seconds{time}};
-  const sys_days day = floor<days>(when);
-  const year_month_day date{day};
-  const hh_mm_ss clock{when - day};
-  std::array<char, 32> text{};
-  const auto put = [&text](std::size_t at, long long value, int width) {
-    for (int k = width - 1; k >= 0; --k, value /= 10) {
-      text[at + static_cast<std::size_t>(k)] = static_cast<char>('0' + value % 10);
-    }
-  };
-  put(0, static_cast<int>(date.year()), 4);
-  text[4] = '-';
-  put(5, static_cast<unsigned>(date.month()), 2);
-  text[7] = '-';
-  put(8, static_cast<unsigned>(date.day()), 2);
-  text[10] = 'T';
-  put(11, clock.hours().count(), 2);
-  text[13] = ':';
-  put(14, clock.minutes().count(), 2);
-  text[16] = ':';
-  put(17, clock.seconds().count(), 2);
-  text[19] = 'Z';
-  return {text.data(), 20};
-}
-
-std::string format_local(std::int64_t time) {
-  const auto t = static_cast<std::time_t>(time);
-  std::tm local{};
-  if (::localtime_r(&t, &local) == nullptr) return format_utc(time);
-  char text[64];
-  if (std::strftime(text, sizeof text, "%d/%m/%Y alle %H:%M", &local) == 0) return format_utc(time);
-  return text;
-}
-
-std::optional<std::int64_t> parse_utc(std::string_view text) {
-  using namespace std::chrono;
-  if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-      text[16] != ':' || text[19] != 'Z') {
-    return std::nullopt;
-  }
-  const std::optional<int> y = parse_int(text.substr(0, 4));
-  const std::optional<int> mo = two_digits(text, 5);
-  const std::optional<int> d = two_digits(text, 8);
-  const std::optional<int> h = two_digits(text, 11);
-  const std::optional<int> mi = two_digits(text, 14);
-  const std::optional<int> s = two_digits(text, 17);
-  if (!y || !mo || !d || !h || !mi || !s || *y < 1970 || *h > 23 || *mi > 59 || *s > 59) {
-    return std::nullopt;
-  }
-  const year_month_day date{year{*y}, month{static_cast<unsigned>(*mo)},
-                            day{static_cast<unsigned>(*d)}};
-  if (!date.ok()) return std::nullopt;
-  const sys_seconds when = sys_days{date} + hours{*h} + minutes{*mi} + seconds{*s};
-  return when.time_since_epoch().count();
 }
 
 std::string format_record(const GameRecord& r) {

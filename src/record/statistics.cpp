@@ -1,10 +1,7 @@
 #include "record/statistics.h"
 
 #include <algorithm>
-#include <ctime>
 #include <ostream>
-
-#include "today/today.h"
 
 namespace spiraletto {
 
@@ -205,23 +202,24 @@ void print_statistics(std::ostream& out, const Statistics& stats, std::string_vi
   }
 }
 
-std::optional<std::string> run_statistics(const RecordPlace& place, std::ostream& out) {
+std::optional<std::string> run_statistics(const RecordPlace& place, std::ostream& out,
+                                          const StatisticsSection& section) {
   if (!place.path) return "non so dove cercare il registro delle partite: " + std::string(kNoHome);
   StatisticsBuilder builder;
-  DayStreaksBuilder days;
   std::string why;
   const ReadStatus status = read_lines(
       *place.path,
-      [&builder, &days](std::string_view line) {
+      [&builder, &section](std::string_view line) {
         builder.add_line(line);
-        if (const std::optional<GameRecord> record = parse_record(line)) days.add(*record);
+        if (!section.add) return;
+        if (const std::optional<GameRecord> record = parse_record(line)) section.add(*record);
       },
       why);
   if (status == ReadStatus::Failed) {
     return "impossibile leggere il registro " + *place.path + ": " + why;
   }
   print_statistics(out, builder.statistics(), *place.path);
-  print_day_streaks(out, days.streaks(local_day(std::time(nullptr))));
+  if (section.print) section.print(out);
   if (!place.enabled) {
     out << "La registrazione delle partite è disattivata (SPIRALETTO_REGISTRO=0).\n";
   }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -82,11 +83,21 @@ class StatisticsBuilder {
 // with games get a row.  `path` is the record's file, named in the heading.
 void print_statistics(std::ostream& out, const Statistics& stats, std::string_view path);
 
+// A section that --statistiche prints after the tables, summed up from the
+// same readable records in file order: the games of the day, whose days the
+// room of the board of the day knows and the record does not.
+struct StatisticsSection {
+  std::function<void(const GameRecord&)> add;
+  std::function<void(std::ostream&)> print;
+};
+
 // --statistiche: reads the record of `place` and prints its statistics on
-// `out`; a missing or empty record says that no game is recorded yet.
+// `out`, then `section` when it is given; a missing or empty record says
+// that no game is recorded yet.
 // Gives nullopt, or why nothing could be printed (Italian): there is no
 // place for the record, or what is there cannot be read.  Whether `out`
 // could be written is the caller's to check.
-std::optional<std::string> run_statistics(const RecordPlace& place, std::ostream& out);
+std::optional<std::string> run_statistics(const RecordPlace& place, std::ostream& out,
+                                          const StatisticsSection& section = {});
 
 }  // namespace spiraletto

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "clock/clock.h"
 #include "console/screens.h"
 #include "game/game_state.h"
 #include "game/tables.h"
@@ -122,7 +123,8 @@ bool Recovery::in_record(std::uint64_t identity) const {
 }
 
 std::optional<int> Recovery::resume(Random& rng, const SeedSource& seed_source,
-                                    const RecordSink& record, const PlayOptions& play) {
+                                    const RecordSink& record, const PlayOptions& play,
+                                    const GameDependencies& needs) {
   if (!folder_usable()) return std::nullopt;
   remove_stale_temporaries();
   std::string why;
@@ -196,8 +198,8 @@ std::optional<int> Recovery::resume(Random& rng, const SeedSource& seed_source,
     const RecoveryHeader& header = log.header;
     const Checkpoint last = log.checkpoints.empty() ? Checkpoint{} : log.checkpoints.back().second;
     try {
-      take = offer_cut_game(
-          live_, {header.level, last.turn, last.player_total, last.computer_total, header.began});
+      take = offer_cut_game(live_, {header.level, level_info(header.level).name, last.turn,
+                                    last.player_total, last.computer_total, header.began});
     } catch (const EndOfInput&) {
       close_file();  // the program ends as at any prompt; the file stays
       throw;
@@ -217,12 +219,12 @@ std::optional<int> Recovery::resume(Random& rng, const SeedSource& seed_source,
   marks += format_mark(RecoveryMark::Replaying);
   write_lines(marks);
   answers_ = log.answers.size();
-  return replay(std::move(log), take, rng, seed_source, record, play);
+  return replay(std::move(log), take, rng, seed_source, record, play, needs);
 }
 
 std::optional<int> Recovery::replay(RecoveryLog log, bool take, Random& rng,
                                     const SeedSource& seed_source, const RecordSink& record,
-                                    const PlayOptions& play) {
+                                    const PlayOptions& play, const GameDependencies& needs) {
   const RecoveryHeader header = log.header;
   take_ = take;
   replayed_header_ = header;
@@ -257,7 +259,7 @@ std::optional<int> Recovery::replay(RecoveryLog log, bool take, Random& rng,
   std::string why;
   bool mismatch = false;
   try {
-    const int status = run_games(console_, rng, seed_source, record, this, play, &as_begun);
+    const int status = run_games(console_, rng, seed_source, record, this, play, &as_begun, needs);
     if (!console_.replaying()) return status;
     // Ended before the cut: the game's last answer was "u" (it ended for
     // good in the replay, and its file went), or the answers are no game's.

@@ -224,7 +224,7 @@ class Recovery final : public GameKeeper {
 
   Console& console() override { return console_; }
   std::optional<int> resume(Random& rng, const SeedSource& seed_source, const RecordSink& record,
-                            const PlayOptions& play) override;
+                            const PlayOptions& play, const GameDependencies& needs) override;
   void dealing() override;
   void began(const Game& game) override;
   void ended() override;
@@ -251,7 +251,8 @@ class Recovery final : public GameKeeper {
   // the game at its cut, else to settle a game given up (recorded once and
   // removed).  Gives run_games' status when the game was resumed.
   std::optional<int> replay(RecoveryLog log, bool take, Random& rng, const SeedSource& seed_source,
-                            const RecordSink& record, const PlayOptions& play);
+                            const RecordSink& record, const PlayOptions& play,
+                            const GameDependencies& needs);
 
   // ---- The file on disk (recovery_disk.cpp) ----
   enum class Opened { Locked, Missing, Busy, Failed };

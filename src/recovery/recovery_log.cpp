@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <string>
 
+#include "clock/clock.h"
 #include "game/tables.h"
 #include "recovery/recovery.h"
 #include "today/today.h"

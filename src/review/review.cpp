@@ -4,6 +4,7 @@
 #include <functional>
 #include <variant>
 
+#include "clock/clock.h"
 #include "computer/computer.h"
 #include "player/move.h"
 #include "record/record.h"

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <vector>
 
+#include "clock/clock.h"
+
 namespace spiraletto {
 
 namespace {

@@ -65,10 +65,10 @@ class ItalianDictionary {
   bool loaded() const { return loaded_ != nullptr; }
 
   // The verdict on a word of the game: capital letters A to Z only, looked
-  // up as running text writes it (all small letters, or with a capital
-  // first letter as a name is written).  A word that the dictionary knows
-  // only with its last vowel accented (CITTA, PERCHE, LUNEDI) is Known in
-  // that form.  Anything but A to Z (digits, signs, accented or other
+  // up in small letters, as running text writes a common word; a name that
+  // the dictionary writes only with a capital first letter is not asked for
+  // in that form.  A word that the dictionary knows only with its last
+  // vowel accented (CITTA, PERCHE, LUNEDI) is Known in that form.  Anything but A to Z (digits, signs, accented or other
   // letters) is Unknown without a look-up: the Board has only A to Z.
   // Reads the dictionary the first time it is called.
   WordVerdict look_up(std::string_view word);

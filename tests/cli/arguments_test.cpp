@@ -47,9 +47,11 @@ TEST(TodayOption, AsksForTheBoardOfTheDayWhenTheClockHasADay) {
   EXPECT_NE(day_unavailable(today, 0)->find("2000-9999"), std::string::npos);
   EXPECT_EQ(day_unavailable(parse_command_line(Args{}), 0), std::nullopt);
   // The record is asked for the days played only where it is kept.
-  EXPECT_TRUE(play_options(today, {.enabled = true, .path = "/nonexistent/partite"}).day_games);
-  EXPECT_FALSE(play_options(today, {.enabled = false, .path = "/nonexistent/partite"}).day_games);
-  EXPECT_FALSE(play_options(today, {.enabled = true, .path = std::nullopt}).day_games);
+  EXPECT_TRUE(
+      game_dependencies(today, {.enabled = true, .path = "/nonexistent/partite"}).day_games);
+  EXPECT_FALSE(
+      game_dependencies(today, {.enabled = false, .path = "/nonexistent/partite"}).day_games);
+  EXPECT_FALSE(game_dependencies(today, {.enabled = true, .path = std::nullopt}).day_games);
 }
 
 }  // namespace

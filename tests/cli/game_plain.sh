@@ -8,18 +8,17 @@ set -u
 bin=$1
 # shellcheck source=board_word.bash
 source "$(dirname "$0")/board_word.bash"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=plain_lib.bash
+source "$(dirname "$0")/plain_lib.bash"
+plain_test_begin at-once
 export SPIRALETTO_REGISTRO=0 XDG_STATE_HOME=$work/state # never the real home
 trap '' PIPE # the program may end before it reads every answer
 transcript=$work/transcript
 : >"$transcript"
 
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- last lines of the transcript:" >&2
-  tail -n 40 "$transcript" | cat -v >&2
-  exit 1
+fail_details() {
+  echo "--- last lines of the transcript:"
+  tail -n 40 "$transcript" | cat -v
 }
 
 coproc GAME { exec "$bin" 2>"$work/stderr"; }

@@ -6,14 +6,10 @@
 # says so once on standard error.  Then --statistiche on what was recorded.
 set -u
 bin=${1:?usage: record_plain.sh path/to/spiraletto}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=plain_lib.bash
+source "$(dirname "$0")/plain_lib.bash"
+plain_test_begin
 export SPIRALETTO_REGISTRO=1
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 # play STATE_HOME NAME ANSWER...: the program from the first Board of a fixed
 # seed; stdout and stderr into $work/NAME.out and $work/NAME.err.
@@ -134,5 +130,5 @@ grep -qE '^FACILE +2 +0 +0 +0 +2 +0% ' "$work/stats" || fail "no FACILE row: $(c
 awk 'length > 80 { exit 1 }' "$work/stats" || fail "statistics wider than 80 columns"
 [[ -s $work/stats.err ]] && fail "statistics stderr: $(cat "$work/stats.err")"
 
-((failures == 0)) || exit 1
+plain_test_end
 echo "record: finished, given-up and cut-short games, ${#places[@]} kinds of place, statistics as expected"

@@ -4,14 +4,11 @@
 # nor touched; the transcript is the same byte for byte.
 set -u
 bin=${1:?usage: recovery_plain.sh path/to/spiraletto}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=plain_lib.bash
+source "$(dirname "$0")/plain_lib.bash"
+plain_test_begin at-once
 export SPIRALETTO_REGISTRO=1 XDG_STATE_HOME=$work/state
 folder=$work/state/spiraletto
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 answers=$'\n3\ns\n\n5\npasso\n'
 "$bin" -s 1700000000 <<<"$answers" >"$work/first" 2>&1 || fail "exit status $?"

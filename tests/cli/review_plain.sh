@@ -5,14 +5,10 @@
 # printed into a pipe.  The game's own transcript is the one it always was.
 set -u
 bin=${1:?usage: review_plain.sh path/to/spiraletto}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=plain_lib.bash
+source "$(dirname "$0")/plain_lib.bash"
+plain_test_begin
 export SPIRALETTO_REGISTRO=1
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 review() { XDG_STATE_HOME=$1 "$bin" "${@:2}" 2>"$work/err" | cat; }
 
 state=$work/empty
@@ -55,4 +51,4 @@ done <<<"$out"
 out=$(SPIRALETTO_REGISTRO=0 XDG_STATE_HOME=$state "$bin" --rivedi)
 [[ $out == *"disattivata"* ]] || fail "recording off: $out"
 
-((failures == 0))
+plain_test_end

@@ -6,15 +6,11 @@
 # streaks in --statistiche, and the Board of the day's --seed.
 set -u
 bin=${1:?usage: today_plain.sh path/to/spiraletto}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=plain_lib.bash
+source "$(dirname "$0")/plain_lib.bash"
+plain_test_begin
 export SPIRALETTO_REGISTRO=1 XDG_STATE_HOME=$work/state
 record=$XDG_STATE_HOME/spiraletto/partite
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 # today NAME ANSWER...: one run with --oggi; stdout into $work/NAME.
 today() {
   local name=$1
@@ -69,5 +65,5 @@ board <"$work/board_run" >"$work/dealt"
 (($(wc -l <"$work/dealt") == 25)) || fail "no Board with --oggi"
 cmp -s "$work/seeded" "$work/dealt" || fail "--oggi and --seed ${fields[10]} dealt different Boards"
 
-((failures == 0)) || exit 1
+plain_test_end
 echo "board of the day: the day line, one game a day, its share text, practice and -S as expected"

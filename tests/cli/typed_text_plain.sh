@@ -5,15 +5,11 @@
 # output is the game's own transcript.
 set -u
 bin=${1:?usage: typed_text_plain.sh path/to/spiraletto}
-out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+# shellcheck source=plain_lib.bash
+source "$(dirname "$0")/plain_lib.bash"
+plain_test_begin
+out=$work/out
 export SPIRALETTO_REGISTRO=0 # never the real home
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 # The intro's pause, colour 3 confirmed and its pause, level 5; then CITTÀ
 # confirmed with no positions, and CA Esc [2JSA confirmed with no positions
@@ -39,4 +35,4 @@ play C
 grep -qF "HAI INSERITO MENO POSIZIONI DI 6 , RIPETI!" "$out" ||
   fail "C locale: CITTÀ is not counted in bytes"
 
-((failures == 0))
+plain_test_end

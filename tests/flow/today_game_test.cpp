@@ -59,12 +59,13 @@ struct Record {
 int run_today(GameConsole& console, Random& rng, Record& record, std::vector<std::int64_t> times) {
   PlayOptions play;
   play.today = true;
-  play.clock = [times, next = std::size_t{0}]() mutable {
+  GameDependencies needs;
+  needs.clock = [times, next = std::size_t{0}]() mutable {
     return times[std::min(next++, times.size() - 1)];
   };
-  play.day_games = record.lookup;
+  needs.day_games = record.lookup;
   return run_program(
-      console, rng, [] { return 1U; }, record.sink, play);
+      console, rng, [] { return 1U; }, record.sink, play, needs);
 }
 
 // What the game shows from its first screen on.
@@ -225,9 +226,10 @@ TEST(TodayGame, PlayedOnceInARunEvenWithoutARecord) {
   StarvedRandom rng;
   PlayOptions play;
   play.today = true;
-  play.clock = [] { return local_time(20261217, 9, 0, 0); };
+  GameDependencies needs;
+  needs.clock = [] { return local_time(20261217, 9, 0, 0); };
   EXPECT_EQ(run_program(
-                console, rng, [] { return 1U; }, {}, play),
+                console, rng, [] { return 1U; }, {}, play, needs),
             0);
   EXPECT_EQ(console.count("IL TABELLONE DEL GIORNO"), 2);
   EXPECT_EQ(console.count("Pari 0 a 0 in 1 turno\n⬜\nspiraletto --oggi"), 2);
@@ -400,9 +402,10 @@ TEST(TodayGame, AClockOutOfItsYearsPlaysAnOrdinaryGameWithANotice) {
   StarvedRandom rng;
   PlayOptions play;
   play.today = true;
-  play.clock = [] { return std::int64_t{0}; };  // 1970
+  GameDependencies needs;
+  needs.clock = [] { return std::int64_t{0}; };  // 1970
   EXPECT_EQ(run_program(
-                console, rng, [] { return testing::kSeed; }, {}, play),
+                console, rng, [] { return testing::kSeed; }, {}, play, needs),
             0);
   EXPECT_EQ(console.transcript().find("TABELLONE DEL GIORNO"), std::string::npos);
   ASSERT_EQ(console.notices().size(), 1U);

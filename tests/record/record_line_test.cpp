@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "clock/clock.h"
 #include "game/game_state.h"
 #include "record/record.h"
 

@@ -181,7 +181,7 @@ class KeeperTest : public ::testing::Test {
   // The whole program once, on `live`, from `seed`, with the computer of
   // `rng`; every record reaches `records`.
   int run(EchoConsole& live, Random& rng, unsigned seed = testing::kSeed,
-          const PlayOptions& play = {}) {
+          const PlayOptions& play = {}, const GameDependencies& needs = {}) {
     Recovery recovery(folder_.string(), live, std::string(kVersion), [] { return kNow; });
     const RecordSink sink = [this](const GameRecord& record) -> std::optional<std::string> {
       // The program stops before the line is written.
@@ -190,7 +190,7 @@ class KeeperTest : public ::testing::Test {
       return std::nullopt;
     };
     return run_program(
-        recovery, rng, [seed] { return seed; }, sink, play);
+        recovery, rng, [seed] { return seed; }, sink, play, needs);
   }
   int run(EchoConsole& live) {
     GlibcRandom rng;
@@ -275,11 +275,12 @@ TEST_F(KeeperTest, AGameCutShortIsOfferedAndResumedWhereItStood) {
 // still the first day's: its Board, and the day its record names.
 TEST_F(KeeperTest, AGameOfTheDayResumedTheNextDayStaysTheFirstDays) {
   const std::int64_t noon = 1797508800;  // 2026-12-17T12:00:00Z
-  const auto play_on = [](std::int64_t now) {
-    PlayOptions play;
-    play.today = true;
-    play.clock = [now] { return now; };
-    return play;
+  PlayOptions play;
+  play.today = true;
+  const auto on = [](std::int64_t now) {
+    GameDependencies needs;
+    needs.clock = [now] { return now; };
+    return needs;
   };
   ::setenv("TZ", "UTC", 1);
   ::tzset();
@@ -288,13 +289,13 @@ TEST_F(KeeperTest, AGameOfTheDayResumedTheNextDayStaysTheFirstDays) {
     live.answers({"", "3", "s", "", ""});
     live.answer("passo");
     GlibcRandom rng;
-    EXPECT_EQ(run(live, rng, testing::kSeed, play_on(noon)), 0);
+    EXPECT_EQ(run(live, rng, testing::kSeed, play, on(noon)), 0);
   }
   ASSERT_TRUE(fs::exists(file_));
   EchoConsole live;
   live.answers({"", "", "u"});
   GlibcRandom rng;
-  EXPECT_EQ(run(live, rng, testing::kSeed, play_on(noon + 24 * 3600)), 0);
+  EXPECT_EQ(run(live, rng, testing::kSeed, play, on(noon + 24 * 3600)), 0);
   ::unsetenv("TZ");
   ::tzset();
   ASSERT_EQ(records_.size(), 1U);
@@ -345,8 +346,9 @@ TEST_F(KeeperTest, DecliningGivesTheGameUpAndGoesOnToTheColourMenu) {
 TEST_F(KeeperTest, TheDaysGameCutAtItsFirstBoardAndDeclinedIsGivenUp) {
   PlayOptions play;
   play.today = true;
-  play.clock = [] { return std::int64_t{1797508800}; };  // 2026-12-17T12:00:00Z
-  play.day_games = [this](std::uint32_t day) -> std::optional<GameRecord> {
+  GameDependencies needs;
+  needs.clock = [] { return std::int64_t{1797508800}; };  // 2026-12-17T12:00:00Z
+  needs.day_games = [this](std::uint32_t day) -> std::optional<GameRecord> {
     for (const GameRecord& record : records_) {
       if (record.day == day) return record;
     }
@@ -357,13 +359,13 @@ TEST_F(KeeperTest, TheDaysGameCutAtItsFirstBoardAndDeclinedIsGivenUp) {
   EchoConsole first;
   first.answers({"", "3", "s", "", ""});  // the day's Board shown, then no more input
   GlibcRandom rng;
-  EXPECT_EQ(run(first, rng, testing::kSeed, play), 0);
+  EXPECT_EQ(run(first, rng, testing::kSeed, play, needs), 0);
   ASSERT_TRUE(fs::exists(file_));
   EXPECT_TRUE(records_.empty());
   EchoConsole second;
   second.answers({"", "n", "n"});  // the offer declined, then no practice
   GlibcRandom rng2;
-  EXPECT_EQ(run(second, rng2, testing::kSeed, play), 0);
+  EXPECT_EQ(run(second, rng2, testing::kSeed, play, needs), 0);
   ::unsetenv("TZ");
   ::tzset();
   ASSERT_EQ(records_.size(), 1U);
@@ -735,13 +737,20 @@ class WaysInTest : public KeeperTest, public ::testing::WithParamInterface<std::
       return testing::first_playable_word(testing::read_screen(screen));
     });
   }
+  static bool of_the_day(Way way) {
+    return way == Way::Day || way == Way::Practice || way == Way::PracticeAfterDay;
+  }
   static PlayOptions options(Way way) {
     PlayOptions play;
-    if (way != Way::Day && way != Way::Practice && way != Way::PracticeAfterDay) return play;
-    play.today = true;
-    play.clock = [] { return kDayNoon; };
+    play.today = of_the_day(way);
+    return play;
+  }
+  static GameDependencies dependencies(Way way) {
+    GameDependencies needs;
+    if (!of_the_day(way)) return needs;
+    needs.clock = [] { return kDayNoon; };
     if (way == Way::Practice) {
-      play.day_games = [](std::uint32_t day) -> std::optional<GameRecord> {
+      needs.day_games = [](std::uint32_t day) -> std::optional<GameRecord> {
         GameRecord played;
         played.day = day;
         played.strict = true;
@@ -749,7 +758,7 @@ class WaysInTest : public KeeperTest, public ::testing::WithParamInterface<std::
         return played;
       };
     }
-    return play;
+    return needs;
   }
   // A game cut after its first word, left for the next start.
   void cut_game_before() {
@@ -807,7 +816,7 @@ class WaysInTest : public KeeperTest, public ::testing::WithParamInterface<std::
     std::vector<Screen> screens;
     live.at_read = [&] { screens.push_back({without_bells(live.screen()), live.colours()}); };
     testing::StarvedRandom rng;
-    EXPECT_EQ(run(live, rng, testing::kSeed, options(way)), 0);
+    EXPECT_EQ(run(live, rng, testing::kSeed, options(way), dependencies(way)), 0);
     EXPECT_FALSE(fs::exists(file_));
     return screens;
   }
@@ -859,7 +868,7 @@ TEST_P(WaysInTest, ResumesOnTheScreenThatTheGamePlayedStraightShows) {
     };
     if (cut == CutAt::End) cut_at_record_ = last_record;
     testing::StarvedRandom rng;
-    EXPECT_EQ(run(live, rng, testing::kSeed, options(way)), 0);
+    EXPECT_EQ(run(live, rng, testing::kSeed, options(way), dependencies(way)), 0);
     cut_at_record_ = -1;
   }
   ASSERT_TRUE(fs::exists(file_));
@@ -867,7 +876,7 @@ TEST_P(WaysInTest, ResumesOnTheScreenThatTheGamePlayedStraightShows) {
   EchoConsole live;
   live.answers({"", ""});  // the intro, the offer taken; then no more input
   testing::StarvedRandom rng;
-  EXPECT_EQ(run(live, rng, testing::kSeed, options(way)), 0);
+  EXPECT_EQ(run(live, rng, testing::kSeed, options(way), dependencies(way)), 0);
   EXPECT_NE(live.transcript().find("Vuoi riprenderla"), std::string::npos);
   EXPECT_TRUE(live.notices().empty()) << live.notices().front();
   std::string resumed(live.screen());

@@ -55,8 +55,8 @@ class WatchingKeeper final : public GameKeeper {
   explicit WatchingKeeper(Console& console, AtEnd at_end = AtEnd::Forget)
       : console_(console), at_end_(at_end) {}
   Console& console() override { return console_; }
-  std::optional<int> resume(Random&, const SeedSource&, const RecordSink&,
-                            const PlayOptions&) override {
+  std::optional<int> resume(Random&, const SeedSource&, const RecordSink&, const PlayOptions&,
+                            const GameDependencies&) override {
     return std::nullopt;
   }
   void dealing() override {}

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "clock/clock.h"
 #include "flow/flow.h"
 #include "flow/game_fixture.h"
 #include "review/review_file.h"
