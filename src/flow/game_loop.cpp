@@ -177,7 +177,7 @@ bool check_game_end(Console& console, const GameState& game) {
   if (!reason) return false;
   switch (*reason) {
     case GameOverReason::BothPassed:
-      console.write("\n\n FINE PARTITA, ENTRAMBI I GIOCATORI HANNO CHIESTO PASSO!");
+      console.write(kBothPassed);
       break;
     case GameOverReason::BoardEmptied:
       console.write("\n\n FINE PARTITA PER ESAURIMENTO LETTERE NEL TABELLONE!");

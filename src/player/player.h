@@ -19,6 +19,12 @@ namespace spiraletto {
 
 enum class PlayerTurnResult { Quit, NewGame, Repeat, Committed, GameOver };
 
+// Why the game ends when both sides passed: said at the player's pass that
+// follows the computer's, and under the screen after the computer's pass
+// that follows the player's.
+inline constexpr std::string_view kBothPassed =
+    "\n\n FINE PARTITA, ENTRAMBI I GIOCATORI HANNO CHIESTO PASSO!";
+
 // How the player's words are judged beyond the game's Dictionary.
 struct WordRules {
   // Words that count only: a word that neither the game's Dictionary nor

@@ -20,8 +20,6 @@ constexpr std::string_view kCalibrationOnceOnly =
 constexpr std::string_view kGiveUpOnceOnly =
     "\n La partita del giorno vale una volta sola: la abbandoni? (s/N) ";
 
-constexpr std::string_view kBothPassed =
-    "\n\n FINE PARTITA, ENTRAMBI I GIOCATORI HANNO CHIESTO PASSO!";
 constexpr std::string_view kFivePasses = "\n IL GIOCATORE NON PUO' CHIEDERE PIU' DI 5 PASSI!";
 
 constexpr std::string_view kKnownWord = "\n BENE, CONOSCO LA PAROLA: ";

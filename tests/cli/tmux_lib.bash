@@ -2,6 +2,15 @@
 # The sourcing script calls tmux_test_begin first, then sets `session`, the
 # session whose pane the helpers read and type into.
 
+# tmux_need_setpriv: skips the test (exit 77) unless it runs as root with
+# setpriv at hand, which it needs to play as an unprivileged user.
+tmux_need_setpriv() {
+  if [[ $(id -u) != 0 ]] || ! command -v setpriv >/dev/null; then
+    echo "SKIP: needs root and setpriv to play as an unprivileged user"
+    exit 77
+  fi
+}
+
 # tmux_test_begin NAME [line-editor]: skips the test (exit 77) where tmux is
 # missing, or with "line-editor" where the program $bin was built without
 # libedit; else names the private server after NAME, makes the folder

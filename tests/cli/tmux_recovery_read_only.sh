@@ -9,10 +9,7 @@ bin=$(realpath "$1")
 # shellcheck source=tmux_lib.bash
 source "$(dirname "$0")/tmux_lib.bash"
 tmux_test_begin recovery_read_only
-if [[ $(id -u) != 0 ]] || ! command -v setpriv >/dev/null; then
-  echo "SKIP: needs root and setpriv to play as an unprivileged user"
-  exit 77
-fi
+tmux_need_setpriv
 as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 if ! "${as_nobody[@]}" test -x "$bin"; then
   echo "SKIP: the unprivileged user cannot run $bin"

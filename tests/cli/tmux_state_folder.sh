@@ -8,10 +8,7 @@ bin=$(realpath "$1")
 # shellcheck source=tmux_lib.bash
 source "$(dirname "$0")/tmux_lib.bash"
 tmux_test_begin state_folder
-if [[ $(id -u) != 0 ]] || ! command -v setpriv >/dev/null; then
-  echo "SKIP: needs root and setpriv to play as another user"
-  exit 77
-fi
+tmux_need_setpriv
 chmod 755 "$work"
 as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
 export SPIRALETTO_REGISTRO=1
