@@ -68,8 +68,9 @@ class ItalianDictionary {
   // up in small letters, as running text writes a common word; a name that
   // the dictionary writes only with a capital first letter is not asked for
   // in that form.  A word that the dictionary knows only with its last
-  // vowel accented (CITTA, PERCHE, LUNEDI) is Known in that form.  Anything but A to Z (digits, signs, accented or other
-  // letters) is Unknown without a look-up: the Board has only A to Z.
+  // vowel accented (CITTA, PERCHE, LUNEDI) is Known in that form.
+  // Anything but A to Z (digits, signs, accented or other letters) is
+  // Unknown without a look-up: the Board has only A to Z.
   // Reads the dictionary the first time it is called.
   WordVerdict look_up(std::string_view word);
 
