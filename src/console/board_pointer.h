@@ -35,6 +35,43 @@ struct ScreenMark {
   friend bool operator==(const ScreenMark&, const ScreenMark&) = default;
 };
 
+// Where a screen draws the Board: the line of its top row, counted from
+// the screen's first line, the column of a row's first cell, the columns
+// from one cell to the next, and whether a letter is followed by a blank
+// and its Position's digits (else a cell is its letter alone).
+struct BoardGrid {
+  int first_line = 0;
+  int first_column = 0;
+  int pitch = 1;
+  bool positions = false;
+};
+
+// The stretch of the screen a cell's letter (and Position) takes.
+ScreenMark grid_cell_stretch(const BoardGrid& grid, int cell);
+// The cell whose letter or Position stands at `spot`; nullopt elsewhere.
+std::optional<int> grid_cell_at(const BoardGrid& grid, ScreenSpot spot);
+
+// One way of drawing a screen with the Board on it: its text (ending with
+// no newline), where the Board stands in it, the window it needs, and how
+// many of its first lines stay in place while what follows scrolls under
+// them (0: the whole window scrolls).
+struct BoardView {
+  std::string text;
+  BoardGrid grid;
+  int columns = 0;
+  int rows = 0;
+  int pinned_lines = 0;
+};
+
+// A screen with the Board, as the rules draw it and, for a smaller window,
+// in a compact form; the console shows the one that fits its window.  The
+// spots a BoardPointer speaks of are always those of `full`, counted from
+// the screen's first line, whichever form stands.
+struct BoardScreen {
+  BoardView full;
+  std::optional<BoardView> compact;
+};
+
 // A click accepted at a prompt: where, and at which character of the line
 // its text went (so that a later prompt can take it up).
 struct PointedClick {

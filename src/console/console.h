@@ -31,6 +31,10 @@ class Console {
   // answers for the cells marked while the line is typed, the clicks, Tab
   // and the line under the prompt.  Elsewhere, as here, a line as any other.
   virtual std::string read_pointed_line(const BoardPointer& /*pointer*/) { return read_line(); }
+  // Writes a screen with the Board on it (after clear_screen and whatever
+  // heads the screen).  Here, as in plain mode, its full form exactly; a
+  // terminal shows the form that fits its window, and another on a resize.
+  virtual void write_board_screen(const BoardScreen& screen) { write(screen.full.text); }
   // Clears the window and puts the cursor at the top left.
   virtual void clear_screen() = 0;
   // Sets the whole window's colour pair; `code` is two hex digits,

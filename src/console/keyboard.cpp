@@ -21,9 +21,27 @@ using Route = KeyRouter::Route;
 constexpr std::string_view kLineEnd = "\x05";
 constexpr char kBackspace = '\x08';
 
-// A free row under the prompt for the line shown there: the screen scrolls
-// now, if it must, rather than under the marks later.
-constexpr std::string_view kRowUnderPrompt = "\n\x1b[A";
+// The Positions a line may hold at most, as typed (three digits and a
+// blank each).
+constexpr int kLongestTypedLine = 40;
+
+// Free rows under the prompt, for the line as it wraps and the line shown
+// under it: the screen scrolls now, if it must, rather than under the marks
+// later.
+std::string rows_under_prompt(int rows) {
+  return std::string(static_cast<std::size_t>(rows), '\n') + "\x1b[" + std::to_string(rows) + "A";
+}
+
+// Columns a text takes: one for each character of UTF-8, none for a
+// control byte.
+int columns_of(std::string_view text) {
+  int width = 0;
+  for (const char byte : text) {
+    const auto b = static_cast<unsigned char>(byte);
+    if ((b & 0xC0) != 0x80 && b >= 0x20) ++width;
+  }
+  return width;
+}
 
 // What a player reads where the line editor could not take bytes typed: the
 // locale's encoding has no character for them.
@@ -132,9 +150,9 @@ void Keyboard::redraw_prompt() {
     return;
   }
   if (pointer_ != nullptr) {
-    output_.emit(kRowUnderPrompt);
-    output_.flush();
     lay_out();
+    output_.emit(rows_under_prompt(reserved_rows_));
+    output_.flush();
   }
   editor_->redraw();
 }
@@ -147,8 +165,8 @@ void Keyboard::start_pointing(const BoardPointer& pointer) {
   pointer_ = &pointer;
   mouse_on_ = mouse_;
   keys_.set_pointing(true);
-  output_.emit(kRowUnderPrompt);
   lay_out();
+  output_.emit(rows_under_prompt(reserved_rows_));
   keys_.type(pointer.prefill(earlier_clicks_));
 }
 
@@ -157,7 +175,7 @@ void Keyboard::stop_pointing() {
   std::fflush(stdout);
   std::string out;
   marks_.update({}, layout_, out);
-  if (!preview_.empty()) out += line_under_prompt(layout_.last_row() + 1, "", columns_);
+  if (!preview_.empty()) out += line_under_prompt(preview_row_, "", columns_);
   if (mouse_on_) out += terminal::kMouseOff;
   output_.emit(out);
   output_.flush();
@@ -170,12 +188,18 @@ void Keyboard::stop_pointing() {
   painted_line_.reset();
 }
 
-// Where the screen's text stands now; nothing is marked on a screen just
-// drawn.
+// Where the screen's text stands now, with rows kept under the prompt for
+// the longest line and the line under it; nothing is marked on a screen
+// just drawn.
 void Keyboard::lay_out() {
   const terminal::WindowSize size = ScreenOutput::window();
   columns_ = size.columns;
-  layout_ = ScreenLayout(output_.screen_text(), size.columns, size.rows, 1);
+  const int longest = columns_of(output_.last_line()) + kLongestTypedLine;
+  reserved_rows_ = 1 + (columns_ > 0 ? longest / columns_ : 0);
+  layout_ = ScreenLayout(output_.screen_text(), size.columns, size.rows, reserved_rows_,
+                         output_.pinned_lines());
+  // The line under the prompt stands under the longest line, as it wraps.
+  preview_row_ = layout_.last_row() + reserved_rows_;
   marks_.forget();
   preview_.clear();
   painted_line_.reset();
@@ -191,10 +215,10 @@ void Keyboard::repaint() {
   painted_line_ = line;
   std::fflush(stdout);
   std::string out;
-  marks_.update(pointer_->marks(line), layout_, out);
+  marks_.update(shown_marks(pointer_->marks(line)), layout_, out);
   std::string preview = pointer_->preview(line);
   if (preview != preview_) {
-    out += line_under_prompt(layout_.last_row() + 1, preview, columns_);
+    out += line_under_prompt(preview_row_, preview, columns_);
     preview_ = std::move(preview);
   }
   if (out.empty()) return;
@@ -221,7 +245,7 @@ void Keyboard::tab() {
 // A click types what the prompt makes of it at the end of the line; one
 // that means nothing there rings the bell.
 void Keyboard::click(const keys::MouseClick& at) {
-  const std::optional<ScreenSpot> spot = layout_.spot_at(at.row - 1, at.column - 1);
+  const std::optional<ScreenSpot> spot = pointer_spot(layout_.spot_at(at.row - 1, at.column - 1));
   const std::string line = editor_->line();
   const std::optional<std::string> text = spot ? pointer_->click(line, *spot) : std::nullopt;
   if (!text) {
@@ -239,6 +263,34 @@ void Keyboard::replace_line(std::string_view line) {
   keys_.type(kLineEnd);
   keys_.type(std::string(editor_->line_characters(), kBackspace));
   keys_.type(line);
+}
+
+// The Board may stand in another form than the full one, or lower down
+// under a notice: the pointer speaks of the full form's spots, counted from
+// the screen's first line, and the terminal shows the form standing.
+std::optional<ScreenSpot> Keyboard::pointer_spot(std::optional<ScreenSpot> shown) const {
+  const std::optional<BoardGrid> grid = output_.shown_grid();
+  const std::optional<BoardGrid> full = output_.full_grid();
+  if (!shown || !grid || !full) return shown;
+  const std::optional<int> cell = grid_cell_at(*grid, *shown);
+  if (!cell) return std::nullopt;
+  return grid_cell_stretch(*full, *cell).at;
+}
+
+std::vector<ScreenMark> Keyboard::shown_marks(std::vector<ScreenMark> marks) const {
+  const std::optional<BoardGrid> grid = output_.shown_grid();
+  const std::optional<BoardGrid> full = output_.full_grid();
+  if (!grid || !full) return marks;
+  std::vector<ScreenMark> shown;
+  shown.reserve(marks.size());
+  for (const ScreenMark& mark : marks) {
+    const std::optional<int> cell = grid_cell_at(*full, mark.at);
+    if (!cell) continue;
+    ScreenMark stretch = grid_cell_stretch(*grid, *cell);
+    stretch.kind = mark.kind;
+    shown.push_back(stretch);
+  }
+  return shown;
 }
 
 void Keyboard::ring() {

@@ -66,6 +66,8 @@ class Keyboard {
   void tab();
   void click(const keys::MouseClick& at);
   void replace_line(std::string_view line);
+  std::optional<ScreenSpot> pointer_spot(std::optional<ScreenSpot> shown) const;
+  std::vector<ScreenMark> shown_marks(std::vector<ScreenMark> marks) const;
   void ring();
 
   TerminalModes& modes_;
@@ -82,6 +84,8 @@ class Keyboard {
   const BoardPointer* pointer_ = nullptr;
   ScreenLayout layout_;
   int columns_ = 0;
+  int reserved_rows_ = 1;  // kept free under the prompt
+  int preview_row_ = 0;    // where the line under the prompt stands
   ScreenMarks marks_;
   std::optional<std::string> painted_line_;   // the line the marks stand for
   std::string preview_;                       // the line under the prompt, as shown

@@ -22,6 +22,12 @@ class ScreenCopy {
   // program's own texts are UTF-8).
   void add_answer(std::string_view line, TextEncoding encoding = TextEncoding::Utf8);
 
+  // The bytes from `from` to `to` replaced by `text` (a screen drawn in
+  // another form).
+  void replace(std::size_t from, std::size_t to, std::string_view text) {
+    text_.replace(from, to - from, text);
+  }
+
   // Everything since the last clear.
   const std::string& text() const { return text_; }
   // The line the cursor stands on: what was written since the last "\n".

@@ -58,7 +58,8 @@ struct Change {
 
 }  // namespace
 
-ScreenLayout::ScreenLayout(std::string_view text, int columns, int rows, int reserved_rows)
+ScreenLayout::ScreenLayout(std::string_view text, int columns, int rows, int reserved_rows,
+                           int pinned_lines)
     : columns_(columns) {
   int row = 0;
   std::size_t start = 0;
@@ -72,9 +73,11 @@ ScreenLayout::ScreenLayout(std::string_view text, int columns, int rows, int res
     line.rows = columns > 0 && width > columns ? (width + columns - 1) / columns : 1;
     row += line.rows;
     lines_.push_back(line);
+    if (static_cast<int>(lines_.size()) == pinned_lines) pinned_rows_ = row;
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
+  if (pinned_rows_ > 0) pinned_lines_ = pinned_lines;
   if (rows > 0) scrolled_ = std::max(0, row + reserved_rows - rows);
 }
 
@@ -85,13 +88,14 @@ std::optional<ScreenLayout::Place> ScreenLayout::place_of(ScreenSpot spot) const
   const Line& line = lines_[static_cast<std::size_t>(spot.line)];
   if (spot.column >= width_of(line.text)) return std::nullopt;
   const int wrap = columns_ > 0 ? spot.column / columns_ : 0;
+  if (spot.line < pinned_lines_) return Place{line.first_row + wrap, spot.column - wrap * columns_};
   const int row = line.first_row + wrap - scrolled_;
-  if (row < 0) return std::nullopt;
+  if (row < pinned_rows_) return std::nullopt;
   return Place{row, spot.column - wrap * columns_};
 }
 
 std::optional<ScreenSpot> ScreenLayout::spot_at(int row, int column) const {
-  const int unscrolled = row + scrolled_;
+  const int unscrolled = row < pinned_rows_ ? row : row + scrolled_;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const Line& line = lines_[i];
     if (unscrolled < line.first_row || unscrolled >= line.first_row + line.rows) continue;
@@ -170,6 +174,40 @@ std::string line_under_prompt(int row, std::string_view text, int columns) {
       "\x1b"
       "8";
   return out;
+}
+
+}  // namespace spiraletto
+
+namespace spiraletto {
+
+namespace {
+
+constexpr int kGridSide = 25;
+
+int digits_of(int cell) { return cell < 10 ? 1 : cell < 100 ? 2 : 3; }
+int cell_width(const BoardGrid& grid, int cell) {
+  return grid.positions ? 2 + digits_of(cell) : 1;
+}
+
+}  // namespace
+
+ScreenMark grid_cell_stretch(const BoardGrid& grid, int cell) {
+  ScreenMark stretch;
+  stretch.at = {grid.first_line + cell / kGridSide,
+                grid.first_column + grid.pitch * (cell % kGridSide)};
+  stretch.width = cell_width(grid, cell);
+  return stretch;
+}
+
+std::optional<int> grid_cell_at(const BoardGrid& grid, ScreenSpot spot) {
+  const int row = spot.line - grid.first_line;
+  const int from = spot.column - grid.first_column;
+  if (row < 0 || row >= kGridSide || from < 0 || grid.pitch <= 0) return std::nullopt;
+  const int column = from / grid.pitch;
+  if (column >= kGridSide) return std::nullopt;
+  const int cell = row * kGridSide + column;
+  if (from % grid.pitch >= cell_width(grid, cell)) return std::nullopt;
+  return cell;
 }
 
 }  // namespace spiraletto

@@ -15,13 +15,16 @@ namespace spiraletto {
 
 // A screen as the terminal shows it: the program's text since the screen
 // was cleared, wrapped at the window's width, scrolled up by what did not
-// fit (with `reserved_rows` kept free under its last line).
+// fit (with `reserved_rows` kept free under its last line).  The first
+// `pinned_lines` lines may stay in place, only the lines under them
+// scrolling.
 class ScreenLayout {
  public:
   ScreenLayout() = default;
   // `columns` or `rows` 0: the window's size is unknown; nothing is taken
   // to wrap or scroll.
-  ScreenLayout(std::string_view text, int columns, int rows, int reserved_rows);
+  ScreenLayout(std::string_view text, int columns, int rows, int reserved_rows,
+               int pinned_lines = 0);
 
   // The terminal's row and column (from 0) of `spot`, or nullopt where it is
   // not on the window (scrolled away, past its line, or wrapped).
@@ -47,6 +50,8 @@ class ScreenLayout {
   std::vector<Line> lines_;
   int columns_ = 0;
   int scrolled_ = 0;
+  int pinned_lines_ = 0;
+  int pinned_rows_ = 0;
 };
 
 // The marks standing on the terminal.

@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -21,7 +22,93 @@ WindowSize window_size() {
   return {size.ws_col, size.ws_row};
 }
 
+// The rows that the lines of `text` ending in "\n" take in a window of
+// `columns` (0: unknown, a row each).
+int rows_of(std::string_view text, int columns) {
+  int rows = 0;
+  int width = 0;
+  for (const char byte : text) {
+    if (byte == '\n') {
+      rows += columns > 0 && width > columns ? (width + columns - 1) / columns : 1;
+      width = 0;
+    } else if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80 &&
+               static_cast<unsigned char>(byte) >= 0x20) {
+      ++width;
+    }
+  }
+  return rows;
+}
+
+// Margins that keep the first `top` rows in place: what is written under
+// them scrolls in the rows left.  It homes the cursor.
+std::string scroll_region(int top, int rows) {
+  return "\x1b[" + std::to_string(top + 1) + ";" + std::to_string(rows) + "r";
+}
+constexpr std::string_view kWholeWindowScrolls = "\x1b[r";
+
 }  // namespace
+
+void ScreenOutput::write_board_screen(const BoardScreen& screen) {
+  board_ = screen;
+  const std::string& text = copy_.text();
+  board_line_ = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  board_begin_ = text.size();
+  const WindowSize present = window_size();
+  compact_shown_ = compact_for(present);
+  if (escapes_ && compact_shown_) {
+    // The cursor stays under the lines written since the clear.
+    emit("\x1b" "7");
+    place_view(present);
+    emit("\x1b" "8");
+  } else {
+    place_view(present);
+  }
+  write(shown_view().text);
+  board_end_ = copy_.text().size();
+}
+
+// The full form where the window holds it or its size is unknown.
+bool ScreenOutput::compact_for(WindowSize window) const {
+  if (!board_ || !board_->compact || window.columns <= 0 || window.rows <= 0) return false;
+  return window.columns < board_->full.columns || window.rows < board_->full.rows;
+}
+
+const BoardView& ScreenOutput::shown_view() const {
+  return compact_shown_ ? *board_->compact : board_->full;
+}
+
+// The lines that stay in place, and the margins that keep them there.
+void ScreenOutput::place_view(WindowSize window) {
+  const BoardView& view = shown_view();
+  pinned_lines_ = view.pinned_lines > 0 ? board_line_ + view.pinned_lines : 0;
+  if (!escapes_ || pinned_lines_ == 0) return;
+  const int top = rows_of(std::string_view(copy_.text()).substr(0, board_begin_), window.columns) +
+                  view.pinned_lines;
+  if (window.rows <= top + 1) {
+    pinned_lines_ = 0;  // a window too small for the margins: it all scrolls
+    return;
+  }
+  emit(scroll_region(top, window.rows));
+  region_set_ = true;
+}
+
+void ScreenOutput::reset_region() {
+  if (!region_set_) return;
+  emit(kWholeWindowScrolls);
+  region_set_ = false;
+}
+
+std::optional<BoardGrid> ScreenOutput::shown_grid() const {
+  if (!board_) return std::nullopt;
+  BoardGrid grid = shown_view().grid;
+  grid.first_line += board_line_;
+  return grid;
+}
+
+std::optional<BoardGrid> ScreenOutput::full_grid() const {
+  if (!board_) return std::nullopt;
+  return board_->full.grid;
+}
 
 void ScreenOutput::write(std::string_view text) {
   pending_.append(text);
@@ -47,9 +134,13 @@ void ScreenOutput::flush() {
 
 void ScreenOutput::clear() {
   copy_.clear();
+  board_.reset();
+  compact_shown_ = false;
+  pinned_lines_ = 0;
   notices_.clear();
   needs_ = std::exchange(next_needs_, std::nullopt);
   if (!escapes_) return;
+  reset_region();
   emit(terminal::kClearScreen);
   blank_ = true;
 }
@@ -80,6 +171,7 @@ bool ScreenOutput::too_small_for(WindowSize needed) const {
 }
 
 void ScreenOutput::show_size_notice(WindowSize needed) {
+  reset_region();
   emit(terminal::kClearScreen);
   emit(terminal::size_notice(window_size(), needed));
   flush();
@@ -95,7 +187,19 @@ bool ScreenOutput::redraw(bool above_prompt) {
     return false;
   }
   notice_up_ = false;
+  reset_region();
   emit(terminal::kClearScreen);
+  if (board_) {
+    const WindowSize present = window_size();
+    const bool compact = compact_for(present);
+    if (compact != compact_shown_) {
+      compact_shown_ = compact;
+      const std::string& text = shown_view().text;
+      copy_.replace(board_begin_, board_end_, text);
+      board_end_ = board_begin_ + text.size();
+    }
+    place_view(present);
+  }
   emit(without_bells(above_prompt ? copy_.above_last_line() : std::string_view(copy_.text())));
   flush();
   return true;

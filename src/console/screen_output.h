@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/board_pointer.h"
 #include "console/screen_copy.h"
 #include "console/terminal.h"
 #include "console/typed_text.h"
@@ -33,6 +34,20 @@ class ScreenOutput {
   void clear();
   // Nothing written since the window was cleared.
   bool blank() const { return blank_; }
+  // A screen with the Board: the form that fits the window is written, and
+  // a redraw takes the other form when the window has changed to fit it.
+  void write_board_screen(const BoardScreen& screen);
+  // The Board's grid as it stands on the screen now, its first line counted
+  // from the screen's first line (notices above it included); nullopt when
+  // no Board stands.
+  std::optional<BoardGrid> shown_grid() const;
+  // The full form's grid, counted likewise: where the spots of a
+  // BoardPointer stand.
+  std::optional<BoardGrid> full_grid() const;
+  // How many first lines of the screen stay in place while the lines under
+  // them scroll (0: the whole window scrolls).
+  int pinned_lines() const { return pinned_lines_; }
+
   // A line the player entered, on the copy as it was echoed.
   void add_answer(std::string_view line, TextEncoding encoding);
   // The line the cursor stands on.
@@ -71,8 +86,22 @@ class ScreenOutput {
   bool redraw(bool above_prompt);
 
  private:
+  bool compact_for(terminal::WindowSize window) const;
+  const BoardView& shown_view() const;
+  void place_view(terminal::WindowSize window);
+  void reset_region();
+
   bool escapes_;
   bool blank_ = false;
+  // The screen with the Board standing now: both its forms, the form shown,
+  // where its text stands in the copy, and its first line there.
+  std::optional<BoardScreen> board_;
+  bool compact_shown_ = false;
+  std::size_t board_begin_ = 0;
+  std::size_t board_end_ = 0;
+  int board_line_ = 0;
+  int pinned_lines_ = 0;
+  bool region_set_ = false;
   bool notice_up_ = false;
   std::string pending_;
   ScreenCopy copy_;

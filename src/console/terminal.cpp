@@ -103,6 +103,7 @@ std::string leaving_text(std::string_view colour_reset) {
   std::string out(colour_reset);
   out += kPasteOff;
   out += kMouseOff;
+  out += "\x1b[r";  // the whole window scrolls again
   out += kAltScreenOff;
   return out;
 }

@@ -36,6 +36,9 @@ class TerminalConsole final : public Console {
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
   void write(std::string_view text) override { output_.write(text); }
+  void write_board_screen(const BoardScreen& screen) override {
+    output_.write_board_screen(screen);
+  }
   std::string read_line() override { return read_answer(nullptr); }
   std::string read_pointed_line(const BoardPointer& pointer) override {
     return read_answer(&pointer);

@@ -28,8 +28,6 @@ namespace {
 // next screen (the question, the word's line, the two position lines, a
 // rejected line's message and its pause, each after the answer's line end),
 // and in terminal mode the Italian dictionary's verdict before the question.
-constexpr int kGameScreenColumns = 151;
-constexpr int kGameScreenRows = 44;
 
 // Keeps the game in the player's record.  A record that cannot be kept costs
 // the game nothing: one line says so, it waits to be read (a clear may
@@ -252,7 +250,7 @@ GameEnd play_game(Console& console, Random& rng, Game& game) {
     }
   }
   for (;;) {
-    console.make_room(kGameScreenColumns, kGameScreenRows);
+    console.make_room(kCompactScreenColumns, kCompactScreenRows);
     draw_game_screen(console, game.state, game.board, game.strict);
     if (check_game_end(console, game.state)) return GameEnd::Over;
     // The turn's points of each side, for its mark: the player's move and

@@ -20,6 +20,14 @@ void draw_game_screen(Console& console, GameState& game, const Board& board, boo
 // Where the game screen shows the Board: its rows stand on the lines after
 // the title and a blank line, a blank and then six columns for each cell.
 inline constexpr int kBoardFirstLine = 2;
+inline constexpr BoardGrid kFullBoardGrid{kBoardFirstLine, 1, 6, true};
+
+// The window the full screen needs, and the smallest that plays: the
+// compact screen, a letter a cell with rulers to read the Positions by.
+inline constexpr int kFullScreenColumns = 151;
+inline constexpr int kFullScreenRows = 44;
+inline constexpr int kCompactScreenColumns = 80;
+inline constexpr int kCompactScreenRows = 30;
 
 // The stretch of the game screen that a cell's letter and Position (or the
 // computer's X marks) take: its line and first column, and as many columns

@@ -168,6 +168,7 @@ class RecoveryConsole final : public Console {
 
   // Every operation of the Console: each is either replayed or forwarded.
   void write(std::string_view text) override;
+  void write_board_screen(const BoardScreen& screen) override;
   std::string read_line() override;
   std::string read_pointed_line(const BoardPointer& pointer) override;
   void clear_screen() override;
@@ -197,8 +198,11 @@ class RecoveryConsole final : public Console {
   std::size_t fed_ = 0;
   std::function<void()> at_cut_;
   bool replaying_ = false;
-  // The screen as the replayed game left it.
+  // The screen as the replayed game left it, and the screen with the Board
+  // on it with where it stands in that copy.
   ScreenCopy copy_;
+  std::optional<BoardScreen> board_;
+  std::size_t board_begin_ = 0;
   std::string colours_;
   bool colours_chosen_ = false;  // the last pair was the player's own pick
   std::optional<std::pair<int, int>> room_;

@@ -13,6 +13,7 @@ void RecoveryConsole::replay(std::vector<Answer> answers, std::function<void()> 
   replaying_ = true;
   fed_ = 0;
   copy_.clear();
+  board_.reset();
   colours_.clear();
   colours_chosen_ = false;
   room_.reset();
@@ -23,6 +24,7 @@ void RecoveryConsole::abandon_replay() {
   at_cut_ = nullptr;
   replaying_ = false;
   copy_.clear();
+  board_.reset();
 }
 
 // The screen as it stood at the cut, then the live console from here on.
@@ -36,8 +38,27 @@ void RecoveryConsole::hand_over() {
   } else if (!colours_.empty()) {
     live_.set_colours(colours_);
   }
-  live_.write(without_bells(copy_.text()));
+  const std::string& text = copy_.text();
+  if (board_) {
+    live_.write(without_bells(std::string_view(text).substr(0, board_begin_)));
+    live_.write_board_screen(*board_);
+    live_.write(
+        without_bells(std::string_view(text).substr(board_begin_ + board_->full.text.size())));
+  } else {
+    live_.write(without_bells(text));
+  }
   copy_.clear();
+  board_.reset();
+}
+
+void RecoveryConsole::write_board_screen(const BoardScreen& screen) {
+  if (!replaying_) {
+    live_.write_board_screen(screen);
+    return;
+  }
+  board_ = screen;
+  board_begin_ = copy_.text().size();
+  copy_.add(screen.full.text);
 }
 
 void RecoveryConsole::write(std::string_view text) {
@@ -104,6 +125,7 @@ void RecoveryConsole::pause() {
 void RecoveryConsole::clear_screen() {
   if (replaying_) {
     copy_.clear();
+    board_.reset();
     return;
   }
   live_.clear_screen();
