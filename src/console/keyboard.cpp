@@ -51,6 +51,16 @@ std::string refused_bytes_notice(std::string_view refused) {
          "accentate avvia il gioco con un locale UTF-8, per esempio LANG=C.UTF-8.";
 }
 
+// Back to where the line the cursor stands on starts, also where it wrapped
+// over several rows of the window: the editor writes it again from there,
+// not a second copy under the first.
+std::string to_line_start(std::string_view line) {
+  const int columns = ScreenOutput::window().columns;
+  const int width = columns_of(line);
+  const int rows_up = columns > 0 && width > 0 ? (width - 1) / columns : 0;
+  return rows_up > 0 ? "\r\x1b[" + std::to_string(rows_up) + "A" : "\r";
+}
+
 }  // namespace
 
 Keyboard::Keyboard(TerminalModes& modes, ScreenOutput& output,
@@ -80,7 +90,7 @@ std::optional<std::string> Keyboard::read_line(const BoardPointer* pointer) {
 std::optional<std::string> Keyboard::read_edited_line(const BoardPointer* pointer) {
   const std::string prompt = without_bells(output_.last_line());
   if (pointer != nullptr && modes_.escapes()) start_pointing(*pointer);
-  output_.emit("\r");
+  output_.emit(to_line_start(prompt));
   if (modes_.escapes()) output_.emit(terminal::kPasteOn);
   if (mouse_on_) output_.emit(terminal::kMouseOn);
   editing_ = true;

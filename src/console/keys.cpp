@@ -63,6 +63,15 @@ std::size_t cut_key_length(std::string_view input) {
   return input[0] == kEscape ? input.size() : 1;
 }
 
+std::size_t mouse_tail_length(std::string_view input) {
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    const char byte = input[i];
+    if (byte == 'M' || byte == 'm') return i + 1;
+    if ((byte < '0' || byte > '9') && byte != ';') return 0;
+  }
+  return 0;
+}
+
 bool editor_binds(std::string_view sequence) {
   return std::any_of(std::begin(kEditorKeys), std::end(kEditorKeys),
                      [&](const EditorKey& key) { return key.sequence == sequence; });

@@ -29,6 +29,13 @@ std::size_t key_length(std::string_view input);
 // it stands, a cut UTF-8 character's first byte is one.  `input` not empty.
 std::size_t cut_key_length(std::string_view input);
 
+// After a mouse report cut short (ESC [ < and part of its numbers): the
+// length of its rest at the front of `input` (digits and ";" up to an M or
+// an m), so that the whole report is dropped; 0 when `input` does not start
+// so.
+std::size_t mouse_tail_length(std::string_view input);
+inline constexpr std::string_view kMouseReportStart = "\x1b[<";
+
 // One escape sequence the line editor moves or deletes with, and the name of
 // the editor's command for it.
 struct EditorKey {

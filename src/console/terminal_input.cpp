@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "console/keys.h"
 
@@ -90,10 +91,22 @@ bool TerminalInput::more_within(int ms) {
   return read_some();
 }
 
+// A mouse report whose rest came late is dropped whole: its rest goes as a
+// key of its own that nothing takes, never as text of the line.
 std::string TerminalInput::take_key() {
+  if (std::exchange(mouse_cut_, false)) {
+    if (const std::size_t tail = keys::mouse_tail_length(buffer_)) {
+      std::string rest = std::string(1, keys::kEscape) + buffer_.substr(0, tail);
+      buffer_.erase(0, tail);
+      return rest;
+    }
+  }
   std::size_t length = keys::key_length(buffer_);
   while (length == 0 && more_within(kKeyTailWaitMs)) length = keys::key_length(buffer_);
-  if (length == 0) length = keys::cut_key_length(buffer_);
+  if (length == 0) {
+    length = keys::cut_key_length(buffer_);
+    mouse_cut_ = buffer_.starts_with(keys::kMouseReportStart);
+  }
   std::string key = buffer_.substr(0, length);
   buffer_.erase(0, length);
   return key;

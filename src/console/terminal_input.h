@@ -39,6 +39,7 @@ class TerminalInput {
   int fd_;
   std::string buffer_;
   bool ended_ = false;
+  bool mouse_cut_ = false;  // the last key was a mouse report cut short
   struct sigaction previous_winch_ {};
   struct sigaction previous_cont_ {};
   sigset_t previous_mask_{};

@@ -205,7 +205,7 @@ std::vector<std::string> compact_panel(const GameState& game, const Board& board
   const bool bonus_cells = game.level == kLevelCount;
   std::vector<std::string> panel;
   panel.push_back("SPIRALETTO   TURNO: " + std::to_string(game.screen_turn()));
-  std::string level = std::string(game.level_record().name) + (game.calibration ? "@" : "st");
+  std::string level = std::string(game.level_record().name) + (game.calibration ? " @" : " st");
   if (strict_shown) level += " RIGOROSO";
   panel.push_back((width_of(level) + 9 <= kPanelWidth ? "LIVELLO: " : "") + level);
   panel.push_back("GIOCATORE> " + std::to_string(game.player.total));

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The window-size guard on a real terminal, inside a private tmux server.
-# In a 120 x 30 window the game screen gives way to a notice with both sizes;
-# it follows the window as it is resized (150 x 50 is still one column short)
-# and the Board appears as soon as the window is 160 x 50.  Then the window
-# made 100 x 30 at the prompt brings the notice at once; a key goes on
+# In a 70 x 25 window the game screen gives way to a notice with both sizes
+# (the smallest window that plays, the compact screen's 80 x 30); it follows
+# the window as it is resized (79 x 50 is still one column short) and the
+# Board appears as soon as the window is 160 x 50.  Then the window made
+# 60 x 20 at the prompt brings the notice at once; a key goes on
 # anyway, and the next screen at that same size comes without the notice.  "u" ends with status 0 and the terminal's modes
 # as found.
 set -u
@@ -16,7 +17,7 @@ session=game
 
 # The program starts only once the test is listening; its exit status and the
 # terminal's modes before and after come from the pane's shell.
-tm -f /dev/null new-session -d -s game -x 120 -y 30 \
+tm -f /dev/null new-session -d -s game -x 70 -y 25 \
   "tmux -L $server wait-for go; stty -g >'$work/before'; TERM=xterm-256color '$bin';
    echo \$? >'$work/status.tmp'; stty -g >'$work/after'; mv '$work/status.tmp' '$work/status';
    tmux -L $server wait-for end"
@@ -33,7 +34,7 @@ resize() {
 }
 notice_for() {
   wait_for "Dimensioni della finestra:  $1 colonne x $2 righe"
-  shows "Dimensioni necessarie:      151 colonne x 44 righe" || fail "no size needed"
+  shows "Dimensioni necessarie:      80 colonne x 30 righe" || fail "no size needed"
   shows "TURNO DI GIOCO" && fail "the game screen is drawn under the notice"
 }
 board_shown() { game_screen_shown && ! shows "TROPPO PICCOLA"; }
@@ -41,11 +42,11 @@ board_shown() { game_screen_shown && ! shows "TROPPO PICCOLA"; }
 through_the_menus 1
 
 # --- too small: the notice, following the window as it changes
-notice_for 120 30
-echo "--- the notice at 120 x 30:"
+notice_for 70 25
+echo "--- the notice at 70 x 25:"
 pane | sed -e 's/ *$//' -e '/^$/d'
-resize 150 50
-notice_for 150 50
+resize 79 50
+notice_for 79 50
 resize 160 50
 wait_until board_shown || fail "no whole game screen at 160 x 50"
 echo "--- the game screen after the resize to 160 x 50 (first lines):"
@@ -54,8 +55,8 @@ pane | sed -e 's/ *$//' | head -n 6
 # --- made small while the game screen waits: the notice at once, no key
 # needed; a key goes on anyway, and the next screen at that same size does
 # not ask again
-resize 100 30
-notice_for 100 30
+resize 60 20
+notice_for 60 20
 tm send-keys -t game Up # an arrow's bytes must not reach the answer
 wait_for "QUALE PAROLA VUOI INSERIRE?"
 shows "TROPPO PICCOLA" && fail "the notice stayed after a key"

@@ -63,6 +63,8 @@ TEST(KeyRouter, SortsTextKeysPastesAndQuotesForTheEditor) {
       {"a paste's end marker cut between reads", {"\x1b[200~AB\x1b[20", "1~C"}, "ABC"},
       {"a Ctrl-L inside a paste is not a key", {"\x1b[200~A\x0c\x1b[201~"}, "A"},
       {"after Ctrl-V the next byte is text", {"\x16\x0c\x16", "\x1b"}, "\x16\x0c\x16\x1b"},
+      {"a mouse report cut by a pause is dropped whole", {"\x1b[<0;", "20;3MA"}, "A"},
+      {"digits after another cut key are text", {"\x1b[1;", "20;3M"}, "20;3M"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -116,3 +116,83 @@ TEST(ScreenMarks, TheLineUnderThePromptKeepsTheCursor) {
 
 }  // namespace
 }  // namespace spiraletto
+
+namespace spiraletto {
+namespace {
+
+// The full screen's grid and the compact one's: a letter and its Position
+// every six columns, or a letter every two after the row's first Position.
+constexpr BoardGrid kFull{2, 1, 6, true};
+constexpr BoardGrid kCompact{2, 4, 2, false};
+
+TEST(BoardGrid, EveryCornerCellMapsBothWaysOnEitherForm) {
+  struct Case {
+    const char* name;
+    BoardGrid grid;
+    int cell;
+    ScreenSpot at;
+    int width;
+  };
+  const Case cases[] = {
+      {"full, top left", kFull, 0, {2, 1}, 3},
+      {"full, top right", kFull, 24, {2, 145}, 4},
+      {"full, bottom left", kFull, 600, {26, 1}, 5},
+      {"full, bottom right", kFull, 624, {26, 145}, 5},
+      {"compact, top left", kCompact, 0, {2, 4}, 1},
+      {"compact, top right", kCompact, 24, {2, 52}, 1},
+      {"compact, bottom left", kCompact, 600, {26, 4}, 1},
+      {"compact, bottom right", kCompact, 624, {26, 52}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScreenMark stretch = grid_cell_stretch(c.grid, c.cell);
+    EXPECT_EQ(stretch.at, c.at);
+    EXPECT_EQ(stretch.width, c.width);
+    EXPECT_EQ(grid_cell_at(c.grid, c.at), c.cell);
+    EXPECT_EQ(grid_cell_at(c.grid, {c.at.line, c.at.column + c.width - 1}), c.cell);
+    EXPECT_EQ(grid_cell_at(c.grid, {c.at.line, c.at.column + c.width}), std::nullopt)
+        << "the blank after the cell";
+    EXPECT_EQ(grid_cell_at(c.grid, {c.at.line - (c.cell < 25 ? 1 : -1), c.at.column}),
+              std::nullopt)
+        << "off the Board";
+  }
+  EXPECT_EQ(grid_cell_at(kCompact, {2, 3}), std::nullopt) << "the row's first Position";
+}
+
+// A notice line above the screen moves the Board down a line: the grid as
+// drawn, and the layout of the text, map a click to the cell under it.
+TEST(BoardGrid, AClickUnderANoticeLineMapsToTheCellDrawnThere) {
+  const std::string screen = " Il disco è pieno.\n" + board_screen();
+  BoardGrid drawn = kFull;
+  drawn.first_line += 1;
+  const ScreenLayout layout(screen, 151, 44, 1);
+  EXPECT_EQ(layout.spot_at(2, 1), std::nullopt) << "the blank line over the Board";
+  const std::optional<ScreenSpot> top_left = layout.spot_at(3, 1);
+  ASSERT_TRUE(top_left.has_value());
+  EXPECT_EQ(grid_cell_at(drawn, *top_left), 0);
+  EXPECT_EQ(grid_cell_at(kFull, *top_left), 25) << "as if no notice stood: the row under it";
+  const std::optional<ScreenSpot> bottom_right = layout.spot_at(27, 146);
+  ASSERT_TRUE(bottom_right.has_value());
+  EXPECT_EQ(grid_cell_at(drawn, *bottom_right), 624);
+}
+
+// With its first lines pinned, the lines under them scroll alone: the Board
+// stays where it was drawn however long the text under it grows.
+TEST(ScreenLayout, PinnedLinesStayWhileTheRestScrolls) {
+  std::string text;
+  for (int line = 0; line < 5; ++line) text += "pinned " + std::to_string(line) + "\n";
+  for (int line = 0; line < 6; ++line) text += "tail " + std::to_string(line) + "\n";
+  text += "prompt";
+  const ScreenLayout layout(text, 80, 8, 1, 5);
+  EXPECT_EQ(layout.spot_at(0, 0), (ScreenSpot{0, 0}));
+  EXPECT_EQ(layout.spot_at(4, 0), (ScreenSpot{4, 0}));
+  // 12 lines and a free row in 8 rows: the tail scrolled by 5.
+  EXPECT_EQ(layout.spot_at(5, 0), (ScreenSpot{10, 0}));
+  EXPECT_EQ(layout.last_row(), 6);
+  EXPECT_EQ(layout.place_of({9, 0}), std::nullopt) << "scrolled away under the pinned lines";
+  ASSERT_TRUE(layout.place_of({2, 3}).has_value());
+  EXPECT_EQ(layout.place_of({2, 3})->row, 2);
+}
+
+}  // namespace
+}  // namespace spiraletto

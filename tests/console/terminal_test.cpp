@@ -97,9 +97,9 @@ TEST(WindowSizeGuard, NoticeNamesBothSizesInLinesAnyWindowShowsWhole) {
 }
 
 TEST(TerminalSequences, EveryWayOutGivesTheShellsScreenBackWithPasteOff) {
-  EXPECT_EQ(leaving_text(""), "\x1b[?2004l\x1b[?1006l\x1b[?1000l\x1b[?1049l");
+  EXPECT_EQ(leaving_text(""), "\x1b[?2004l\x1b[?1006l\x1b[?1000l\x1b[r\x1b[?1049l");
   EXPECT_EQ(leaving_text(kRestoreColours),
-            std::string(kRestoreColours) + "\x1b[?2004l\x1b[?1006l\x1b[?1000l\x1b[?1049l");
+            std::string(kRestoreColours) + "\x1b[?2004l\x1b[?1006l\x1b[?1000l\x1b[r\x1b[?1049l");
   EXPECT_EQ(resuming_text("C", false), "\x1b[?1049hC");
   EXPECT_EQ(resuming_text("C", true), "\x1b[?1049hC\x1b[?2004h") << "a line is being read";
   EXPECT_EQ(resuming_text("C", true, true), "\x1b[?1049hC\x1b[?2004h\x1b[?1000h\x1b[?1006h")

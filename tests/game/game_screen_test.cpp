@@ -242,5 +242,65 @@ TEST(GameScreen, CellUnderEveryColumnOfTheBoardsRows) {
   }
 }
 
+// Keeps the screen with the Board as a terminal is given it.
+class BoardScreenConsole final : public Console {
+ public:
+  void write(std::string_view /*text*/) override {}
+  std::string read_line() override { return {}; }
+  void clear_screen() override {}
+  void set_colours(std::string_view /*code*/) override {}
+  void pause() override {}
+  bool shows_extras() const override { return true; }
+  void write_board_screen(const BoardScreen& screen) override { screen_ = screen; }
+  std::optional<BoardScreen> screen_;
+};
+
+TEST(CompactScreen, EveryCellStandsUnderItsRulersInAWindowOf80By30) {
+  GameState game = new_game_state(8);
+  game.player.total = 123;
+  Board board;
+  for (Position p = 0; p < kBoardCells; ++p) {
+    char cell = static_cast<char>('A' + p % 26);
+    if (p % 7 == 0) cell = ' ';
+    if (p % 11 == 0) cell = static_cast<char>('a' + p % 26);
+    board.cells[static_cast<std::size_t>(p)] = cell;
+  }
+  BoardScreenConsole console;
+  draw_game_screen(console, game, board);
+  ASSERT_TRUE(console.screen_.has_value());
+  ASSERT_TRUE(console.screen_->compact.has_value());
+  const BoardView& view = *console.screen_->compact;
+  EXPECT_EQ(view.columns, kCompactScreenColumns);
+  EXPECT_EQ(view.rows, kCompactScreenRows);
+  std::vector<std::string> lines;
+  std::istringstream text{view.text};
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  ASSERT_EQ(static_cast<int>(lines.size()), view.pinned_lines);
+  for (const std::string& line : lines) {
+    EXPECT_LT(static_cast<int>(line.size()), kCompactScreenColumns) << line;
+  }
+  for (Position p = 0; p < kBoardCells; ++p) {
+    const ScreenMark at = grid_cell_stretch(view.grid, p);
+    const char cell = board.cells[static_cast<std::size_t>(p)];
+    EXPECT_EQ(lines[static_cast<std::size_t>(at.at.line)][static_cast<std::size_t>(at.at.column)],
+              cell == ' ' ? '.' : cell)
+        << "cell " << p;
+  }
+  // A cell's Position is its row's number at the left plus its column's
+  // number over it, even columns on the first ruler and odd on the second.
+  for (Position p : {0, 1, 24, 78, 313, 600, 624}) {
+    const ScreenMark at = grid_cell_stretch(view.grid, p);
+    const std::string& row = lines[static_cast<std::size_t>(at.at.line)];
+    const std::string& ruler = lines[static_cast<std::size_t>(column_of(p) % 2)];
+    const int first = std::stoi(row.substr(0, 3));
+    const int column = std::stoi(ruler.substr(static_cast<std::size_t>(at.at.column), 2));
+    EXPECT_EQ(first + column, p);
+  }
+  EXPECT_NE(view.text.find("GIOCATORE> 123"), std::string::npos);
+  EXPECT_NE(view.text.find("TURNO: 0"), std::string::npos);
+  EXPECT_NE(view.text.find("IPER-ARDUO st"), std::string::npos);
+  EXPECT_EQ(console.screen_->full.grid.first_line, kBoardFirstLine);
+}
+
 }  // namespace
 }  // namespace spiraletto
