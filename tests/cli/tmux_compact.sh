@@ -55,7 +55,9 @@ click_cell() {
   tm send-keys -t "$session" -l $'\e[<0;'"$x;$y"'m'
 }
 
-start() { # $1 x $2: a game at level 5 in a window of that size
+start() { # $1 x $2: a game at level 5 in a window of that size, on a server of its own
+  tm kill-server 2>/dev/null
+  server=spiraletto_compact_$1_$$
   session=s$1x$2
   tm -f /dev/null new-session -d -s "$session" -x "$1" -y "$2" \
     "tmux -L $server wait-for go$1; TERM=xterm-256color '$bin' --seed $seed; sleep 60"
@@ -120,8 +122,8 @@ type_line "$word"
 expect_line "$positions"
 tm send-keys -t "$session" Tab
 expect_line "$positions  $first"
-tm send-keys -t "$session" Tab
-expect_line "$positions  $first $second"
+tm send-keys -t "$session" Space Tab # a Tab right after a Tab offers the next cell instead
+expect_line "$positions  $first  $second"
 tm send-keys -t "$session" Enter
 wait_for "$points"
 echo "ok"
