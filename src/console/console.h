@@ -35,6 +35,10 @@ class Console {
   // heads the screen).  Here, as in plain mode, its full form exactly; a
   // terminal shows the form that fits its window, and another on a resize.
   virtual void write_board_screen(const BoardScreen& screen) { write(screen.full.text); }
+  // Text that the game adds on a terminal (a verdict, a notice): there each
+  // of its lines is broken at blanks to fit the window's width.  Here, as
+  // in plain mode, written as it is.
+  virtual void write_fitted(std::string_view text) { write(text); }
   // Clears the window and puts the cursor at the top left.
   virtual void clear_screen() = 0;
   // Sets the whole window's colour pair; `code` is two hex digits,

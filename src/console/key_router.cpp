@@ -16,7 +16,7 @@ KeyRouter::Route KeyRouter::sort(bool size_notice_up) {
     return Route::Sorted;
   }
   const std::string key = input_.take_key();
-  if (size_notice_up) return Route::GoOn;
+  if (size_notice_up) return keys::is_mouse_report(key) ? Route::Sorted : Route::GoOn;
   if (key == keys::kPasteStart) {
     pasting_ = true;
     after_cr_ = false;
@@ -43,7 +43,12 @@ KeyRouter::Route KeyRouter::sort_pasted() {
   const std::size_t text =
       end != std::string::npos ? end : bytes.size() - keys::paste_end_prefix(bytes);
   if (end == std::string::npos && text == 0) return Route::More;
-  for_editor_ += keys::pasted_text(std::string_view(bytes).substr(0, text), after_cr_);
+  std::string_view piece = std::string_view(bytes).substr(0, text);
+  // The line break that ends a pasted line is not a blank of the line.
+  if (end != std::string::npos) {
+    while (!piece.empty() && (piece.back() == '\n' || piece.back() == '\r')) piece.remove_suffix(1);
+  }
+  for_editor_ += keys::pasted_text(piece, after_cr_);
   bytes.erase(0, end != std::string::npos ? end + keys::kPasteEnd.size() : text);
   if (end != std::string::npos) pasting_ = false;
   return Route::Sorted;

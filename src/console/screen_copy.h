@@ -39,6 +39,12 @@ class ScreenCopy {
   std::string text_;
 };
 
+// `text` with each of its lines broken at blanks so that none is wider than
+// `columns` (0: unknown, nothing broken); a line broken goes on after one
+// blank, as the game's lines start.  A word wider than a line stays whole,
+// and a blank that ends the text is kept (a prompt's).
+std::string wrapped_at_words(std::string_view text, int columns);
+
 // Text as it is drawn again: a bell has rung once already and is left out.
 std::string without_bells(std::string_view text);
 

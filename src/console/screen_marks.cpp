@@ -185,9 +185,7 @@ namespace {
 constexpr int kGridSide = 25;
 
 int digits_of(int cell) { return cell < 10 ? 1 : cell < 100 ? 2 : 3; }
-int cell_width(const BoardGrid& grid, int cell) {
-  return grid.positions ? 2 + digits_of(cell) : 1;
-}
+int cell_width(const BoardGrid& grid, int cell) { return grid.positions ? 2 + digits_of(cell) : 1; }
 
 }  // namespace
 

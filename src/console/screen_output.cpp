@@ -57,9 +57,13 @@ void ScreenOutput::write_board_screen(const BoardScreen& screen) {
   compact_shown_ = compact_for(present);
   if (escapes_ && compact_shown_) {
     // The cursor stays under the lines written since the clear.
-    emit("\x1b" "7");
+    emit(
+        "\x1b"
+        "7");
     place_view(present);
-    emit("\x1b" "8");
+    emit(
+        "\x1b"
+        "8");
   } else {
     place_view(present);
   }
@@ -82,8 +86,9 @@ void ScreenOutput::place_view(WindowSize window) {
   const BoardView& view = shown_view();
   pinned_lines_ = view.pinned_lines > 0 ? board_line_ + view.pinned_lines : 0;
   if (!escapes_ || pinned_lines_ == 0) return;
-  const int top = rows_of(std::string_view(copy_.text()).substr(0, board_begin_), window.columns) +
-                  view.pinned_lines;
+  // The pinned lines are the view's whole text, which may wrap in a window
+  // narrower than it.
+  const int top = rows_of(copy_.text().substr(0, board_begin_) + view.text + "\n", window.columns);
   if (window.rows <= top + 1) {
     pinned_lines_ = 0;  // a window too small for the margins: it all scrolls
     return;
@@ -151,10 +156,12 @@ void ScreenOutput::add_answer(std::string_view line, TextEncoding encoding) {
 
 void ScreenOutput::notice(std::string_view text) {
   if (escapes_) notices_.emplace_back(text);
+  // Broken at blanks to fit the window, never in the middle of a word.
+  const std::string fitted = wrapped_at_words(" " + std::string(text), window_size().columns);
   if (copy_.last_line().empty()) {
-    write(" " + std::string(text) + "\n");
+    write(fitted + "\n");
   } else {
-    write("\n " + std::string(text));
+    write("\n" + fitted);
   }
 }
 
@@ -170,10 +177,26 @@ bool ScreenOutput::too_small_for(WindowSize needed) const {
   return terminal::size_notice_due(window_size(), needed, accepted_);
 }
 
+// Only the lines that the window holds, so that the sizes at its top never
+// scroll away.
 void ScreenOutput::show_size_notice(WindowSize needed) {
+  const WindowSize present = window_size();
+  std::string notice = terminal::size_notice(present, needed);
+  if (present.rows > 0) {
+    std::size_t end = 0;
+    while (end != std::string::npos) {
+      const std::size_t next = notice.find('\n', end + 1);
+      const std::size_t upto = next == std::string::npos ? notice.size() : next;
+      if (rows_of(notice.substr(0, upto) + "\n", present.columns) > present.rows) {
+        notice.resize(end);
+        break;
+      }
+      end = next;
+    }
+  }
   reset_region();
   emit(terminal::kClearScreen);
-  emit(terminal::size_notice(window_size(), needed));
+  emit(notice);
   flush();
 }
 

@@ -90,9 +90,10 @@ std::string size_notice(WindowSize present, WindowSize needed) {
   const auto size = [](WindowSize s) {
     return std::to_string(s.columns) + " colonne x " + std::to_string(s.rows) + " righe";
   };
-  return "\n LA FINESTRA È TROPPO PICCOLA PER IL TABELLONE DEL GIOCO."
-         "\n\n Dimensioni della finestra:  " +
-         size(present) + "\n Dimensioni necessarie:      " + size(needed) +
+  // The sizes first: a window too small for the rest still shows them.
+  return "\n Dimensioni della finestra:  " + size(present) +
+         "\n Dimensioni necessarie:      " + size(needed) +
+         "\n\n LA FINESTRA È TROPPO PICCOLA PER IL TABELLONE DEL GIOCO."
          "\n\n Ingrandisci la finestra (o massimizzala), oppure rimpicciolisci"
          "\n il carattere: in molti terminali con Ctrl e il tasto meno (Ctrl+-)."
          "\n Il tabellone comparirà appena la finestra sarà abbastanza grande."

@@ -36,6 +36,10 @@ class TerminalConsole final : public Console {
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
   void write(std::string_view text) override { output_.write(text); }
+  void write_fitted(std::string_view text) override {
+    output_.write(wrapped_at_words(text, ScreenOutput::window().columns));
+  }
+  void notice_before_clear(std::string_view text) override;
   void write_board_screen(const BoardScreen& screen) override {
     output_.write_board_screen(screen);
   }
@@ -111,6 +115,14 @@ void TerminalConsole::notice(std::string_view text) {
     return;
   }
   output_.notice(shown_from_outside(text));
+}
+
+// The key's prompt on a line of its own, under the notice.
+void TerminalConsole::notice_before_clear(std::string_view text) {
+  notice(text);
+  if (::isatty(STDIN_FILENO) != 1 || ::isatty(STDOUT_FILENO) != 1) return;
+  if (!output_.last_line().empty()) output_.write("\n ");
+  pause();
 }
 
 // The result and the share text are the game's own, with line breaks meant

@@ -194,8 +194,8 @@ std::vector<std::string> packed_words(const WordHistory& history, int turn_count
 }
 
 std::string last_move_line(const SideState& side, bool bonus_cells, const TypedText& form) {
-  std::string line = "  " + as_repeated(side.last_move, form) + " (" +
-                     std::to_string(side.move_points) + ")";
+  std::string line =
+      "  " + as_repeated(side.last_move, form) + " (" + std::to_string(side.move_points) + ")";
   if (bonus_cells) line += " (+" + std::to_string(side.position_bonus_count) + " BONUS)";
   return line;
 }
@@ -223,20 +223,19 @@ std::vector<std::string> compact_panel(const GameState& game, const Board& board
   append_announcements(announcements, game);
   for (std::string& line : wrapped(announcements, kPanelWidth)) panel.push_back(std::move(line));
 
-  const std::vector<std::string> closing = {
-      "POSIZIONE=RIGA+COLONNA", "PAROLA IN MAIUSCOLE, o:", "C cancella il computer",
-      "t passo aiuto nuovo u"};
-  const int words_lines =
-      kCompactPinnedLines - static_cast<int>(panel.size() + closing.size()) - 2;
+  const std::vector<std::string> closing = {"POSIZIONE=RIGA+COLONNA",
+                                            "PAROLA IN MAIUSCOLE, o:", "C cancella il computer",
+                                            "t passo aiuto nuovo u"};
+  const int words_lines = kCompactPinnedLines - static_cast<int>(panel.size() + closing.size()) - 2;
   const int player_lines = (words_lines + 1) / 2;
   panel.emplace_back("PAROLE DEL GIOCATORE:");
   const std::vector<std::string> player =
       packed_words(game.player.history, game.turn_counter, player_lines, form);
   panel.insert(panel.end(), player.begin(), player.end());
   panel.emplace_back("PAROLE DEL COMPUTER:");
-  const std::vector<std::string> computer = packed_words(
-      game.computer.history, game.turn_counter,
-      words_lines - static_cast<int>(player.size()), form);
+  const std::vector<std::string> computer =
+      packed_words(game.computer.history, game.turn_counter,
+                   words_lines - static_cast<int>(player.size()), form);
   panel.insert(panel.end(), computer.begin(), computer.end());
   if (static_cast<int>(panel.size() + closing.size()) < kCompactPinnedLines) panel.emplace_back();
   panel.insert(panel.end(), closing.begin(), closing.end());
@@ -254,7 +253,8 @@ BoardView compact_view(const GameState& game, const Board& board, const TypedTex
   view.text.reserve(2600);
   for (int line = 0; line < kCompactPinnedLines; ++line) {
     std::string text = line < kRulerLines ? ruler(line) : compact_row(board, line - kRulerLines);
-    if (static_cast<std::size_t>(line) < panel.size() && !panel[static_cast<std::size_t>(line)].empty()) {
+    if (static_cast<std::size_t>(line) < panel.size() &&
+        !panel[static_cast<std::size_t>(line)].empty()) {
       text.resize(static_cast<std::size_t>(kPanelColumn), ' ');
       text += panel[static_cast<std::size_t>(line)];
     }
@@ -268,7 +268,9 @@ BoardView compact_view(const GameState& game, const Board& board, const TypedTex
 
 ScreenMark board_cell_stretch(Position p) { return grid_cell_stretch(kFullBoardGrid, p); }
 
-std::optional<Position> board_cell_at(ScreenSpot spot) { return grid_cell_at(kFullBoardGrid, spot); }
+std::optional<Position> board_cell_at(ScreenSpot spot) {
+  return grid_cell_at(kFullBoardGrid, spot);
+}
 
 void draw_game_screen(Console& console, GameState& game, const Board& board, bool strict) {
   take_screen_counts(game, board);

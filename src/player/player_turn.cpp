@@ -118,9 +118,12 @@ bool accept_word(Console& console, std::string_view word, std::string_view typed
   console.write(shown);
   console.write(kUnknownWord);
   if (console.shows_extras()) {
-    console.write(verdict_line(judge_word(word, rules.italian, typed), rules.italian));
+    // The question stays on the verdict's last line; the lines fit the window.
+    console.write_fitted(verdict_line(judge_word(word, rules.italian, typed), rules.italian) +
+                         std::string(kConfirm));
+  } else {
+    console.write(kConfirm);
   }
-  console.write(kConfirm);
   const std::string answer = console.read_line();
   return answer == "S" || answer == "s";
 }

@@ -6,6 +6,7 @@
 #include "game/game_screen.h"
 #include "player/move.h"
 #include "scoring/scoring.h"
+#include "words/words.h"
 
 namespace spiraletto {
 
@@ -61,6 +62,10 @@ std::string appended(std::string_view line, Position p) {
 std::vector<ScreenMark> WordPointer::marks(std::string_view line) const {
   std::vector<ScreenMark> marks;
   std::string wanted;
+  // An accented capital is its plain letter, as the word check reads it.
+  const std::optional<std::string> plain =
+      encoding_ == TextEncoding::Utf8 ? read_accented_capitals(line) : std::nullopt;
+  if (plain) line = *plain;
   for (const std::string_view c : characters_of(line, encoding_)) {
     if (c.size() == 1 && is_upper_letter(c[0])) wanted += c[0];
   }

@@ -169,6 +169,7 @@ class RecoveryConsole final : public Console {
   // Every operation of the Console: each is either replayed or forwarded.
   void write(std::string_view text) override;
   void write_board_screen(const BoardScreen& screen) override;
+  void write_fitted(std::string_view text) override;
   std::string read_line() override;
   std::string read_pointed_line(const BoardPointer& pointer) override;
   void clear_screen() override;

@@ -51,6 +51,14 @@ void RecoveryConsole::hand_over() {
   board_.reset();
 }
 
+void RecoveryConsole::write_fitted(std::string_view text) {
+  if (replaying_) {
+    copy_.add(text);
+  } else {
+    live_.write_fitted(text);
+  }
+}
+
 void RecoveryConsole::write_board_screen(const BoardScreen& screen) {
   if (!replaying_) {
     live_.write_board_screen(screen);

@@ -76,12 +76,12 @@ submit_shown ZQXCAL
 # --- too small and large again, without a key
 tm send-keys -t "$session" -l ZQXRES
 wait_screen_with ZQXRES
-resize 100 30
-wait_for "Dimensioni della finestra:  100 colonne x 30 righe"
+resize 70 25
+wait_for "Dimensioni della finestra:  70 colonne x 25 righe"
 shows " PUNTEGGI: " && fail "the game screen stayed under the notice"
 resize 160 50
 wait_screen_with ZQXRES
-echo "--- 160 x 50 -> 100 x 30 -> 160 x 50 (last lines):"
+echo "--- 160 x 50 -> 70 x 25 -> 160 x 50 (last lines):"
 pane | sed -e 's/ *$//' -e '/^$/d' | tail -n 2
 submit_shown ZQXRES
 
@@ -90,7 +90,8 @@ submit_shown ZQXRES
 resize 70 50
 wait_for "Dimensioni della finestra:  70 colonne x 50 righe"
 tm send-keys -t "$session" Space
-wait_until eval '! shows "TROPPO PICCOLA" && shows " PUNTEGGI: "' || fail "no game screen at 70 columns"
+wait_until eval '! shows "TROPPO PICCOLA" && shows "POSIZIONE=RIGA+COLONNA"' ||
+  fail "no compact game screen at 70 columns"
 typed=ZQXABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMN
 tm send-keys -t "$session" -l "$typed"
 for ((k = 0; k < 38; k++)); do tm send-keys -t "$session" Left; done

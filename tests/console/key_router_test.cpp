@@ -64,6 +64,7 @@ TEST(KeyRouter, SortsTextKeysPastesAndQuotesForTheEditor) {
       {"a Ctrl-L inside a paste is not a key", {"\x1b[200~A\x0c\x1b[201~"}, "A"},
       {"after Ctrl-V the next byte is text", {"\x16\x0c\x16", "\x1b"}, "\x16\x0c\x16\x1b"},
       {"a mouse report cut by a pause is dropped whole", {"\x1b[<0;", "20;3MA"}, "A"},
+      {"a paste's last line break adds no blank", {"\x1b[200~CANE\r\n\x1b[201~"}, "CANE"},
       {"digits after another cut key are text", {"\x1b[1;", "20;3M"}, "20;3M"},
   };
   for (const Case& c : cases) {
@@ -76,6 +77,8 @@ TEST(KeyRouter, CtrlLRedrawsAndAnyKeyGoesOnPastTheSizeNotice) {
   EXPECT_EQ(route({"A\x0c"}).routes, (std::vector<Route>{Route::Sorted, Route::Redraw}));
   const Routed past_notice = route({"x"}, true);
   EXPECT_EQ(past_notice.routes, std::vector<Route>{Route::GoOn});
+  EXPECT_EQ(route({"\x1b[<0;20;3M"}, true, true).routes, std::vector<Route>{Route::Sorted})
+      << "a click is not the key that plays on";
   EXPECT_EQ(past_notice.text, "");
 }
 

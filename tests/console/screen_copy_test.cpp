@@ -69,3 +69,35 @@ TEST(ScreenCopy, ABellIsNotRungAgainWhenTheScreenIsDrawnAgain) {
 
 }  // namespace
 }  // namespace spiraletto
+
+namespace spiraletto {
+namespace {
+
+TEST(WrappedAtWords, LinesBreakAtBlanksToFitTheWindow) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int columns;
+    std::string wrapped;
+  };
+  const std::vector<Case> cases = {
+      {"a line that fits", " permesso negato.", 20, " permesso negato."},
+      {"broken at the last blank that fits, going on after a blank",
+       " Impossibile scrivere (permesso negato).", 20,
+       " Impossibile\n scrivere (permesso\n negato)."},
+      {"each line of its own; a prompt's last blank kept",
+       "\n Il lessico dei nomi non conosce la parola. LA CONFERMI? (S/N) ", 30,
+       "\n Il lessico dei nomi non\n conosce la parola. LA\n CONFERMI? (S/N) "},
+      {"a word wider than the line stays whole", " Precipitevolissimevolmente sì", 10,
+       " Precipitevolissimevolmente\n sì"},
+      {"accented letters are one column each", " è già più là", 9, " è già\n più là"},
+      {"the width unknown: as it is", " a b c", 0, " a b c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(wrapped_at_words(c.text, c.columns), c.wrapped);
+  }
+}
+
+}  // namespace
+}  // namespace spiraletto

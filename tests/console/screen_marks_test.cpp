@@ -152,8 +152,7 @@ TEST(BoardGrid, EveryCornerCellMapsBothWaysOnEitherForm) {
     EXPECT_EQ(grid_cell_at(c.grid, {c.at.line, c.at.column + c.width - 1}), c.cell);
     EXPECT_EQ(grid_cell_at(c.grid, {c.at.line, c.at.column + c.width}), std::nullopt)
         << "the blank after the cell";
-    EXPECT_EQ(grid_cell_at(c.grid, {c.at.line - (c.cell < 25 ? 1 : -1), c.at.column}),
-              std::nullopt)
+    EXPECT_EQ(grid_cell_at(c.grid, {c.at.line - (c.cell < 25 ? 1 : -1), c.at.column}), std::nullopt)
         << "off the Board";
   }
   EXPECT_EQ(grid_cell_at(kCompact, {2, 3}), std::nullopt) << "the row's first Position";

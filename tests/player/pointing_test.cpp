@@ -47,6 +47,9 @@ TEST_F(PointingTest, TheWordsLettersAreMarkedAsTheyAreTyped) {
   EXPECT_EQ(marked(word.marks("C"), MarkKind::Next), (std::vector<Position>{0, 30}));
   EXPECT_EQ(marked(word.marks("CA"), MarkKind::Next), (std::vector<Position>{0, 5, 26, 30, 624}));
   EXPECT_TRUE(word.marks("ca").empty()) << "the computer's marks and lower case match nothing";
+  EXPECT_EQ(marked(WordPointer(turn.board(), TextEncoding::Utf8).marks("CÀ"), MarkKind::Next),
+            (std::vector<Position>{0, 5, 26, 30, 624}))
+      << "À read as A, as the word check reads it";
   EXPECT_EQ(word.click("CA", spot_of(7, 2)), "S") << "its number spells its letter too";
   EXPECT_EQ(word.click("CA", spot_of(2)), std::nullopt) << "a mark of the computer's";
   EXPECT_EQ(word.click("CA", spot_of(8)), std::nullopt) << "an empty cell";
