@@ -62,8 +62,12 @@ as_nobody touch "$work/$case/elsewhere"
 as_nobody ln -s ../elsewhere "$work/$case/spiraletto/partita-in-corso"
 start "$case" "$work/$case"
 past_the_intro
-wait_for "(al suo posto c'è un collegamento simbolico, che per sicurezza non viene seguito)"
-wait_for "Finché resta lì, le partite non si potranno riprendere se si interrompono."
+# A notice is broken at blanks to fit the window: read as one run of words.
+shows_words() { pane | tr '\n' ' ' | tr -s ' ' | grep -qF -- "$1"; }
+for words in "(al suo posto c'è un collegamento simbolico, che per sicurezza non viene seguito)" \
+  "Finché resta lì, le partite non si potranno riprendere se si interrompono."; do
+  wait_until shows_words "$words" || fail "never shown: $words"
+done
 
 # A game cut short, then its folder made read-only: offered, resumed, told.
 case=read_only
