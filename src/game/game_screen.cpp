@@ -113,7 +113,8 @@ std::optional<Position> board_cell_at(ScreenSpot spot) {
   return p;
 }
 
-void draw_game_screen(Console& console, GameState& game, const Board& board, bool strict) {
+void draw_game_screen(Console& console, GameState& game, const Board& board, bool strict,
+                      std::string_view under_scores) {
   take_screen_counts(game, board);
 
   std::string out;
@@ -123,6 +124,10 @@ void draw_game_screen(Console& console, GameState& game, const Board& board, boo
   out += '\n';
   const TypedText form = console.typed_text();
   append_score_line(out, game, game.letters_on_board, form, strict && console.shows_extras());
+  if (!under_scores.empty() && console.shows_extras()) {
+    out += "\n ";
+    out += under_scores;
+  }
   out += "\n PAROLE DEL GIOCATORE: ";
   append_history(out, game.player.history, game.turn_counter, form);
   out += "\n PAROLE DEL COMPUTER: ";
