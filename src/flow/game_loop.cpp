@@ -387,8 +387,11 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
           const std::optional<std::string> code = game_code(*game);
           if (code) kept.code = *code;
           const std::string answered = challenge_end_text(*game, code);
-          const std::string shell =
-              !answered.empty() ? answered : code ? code_line(*code) : std::string();
+          // The day's share text stands on the shell as it is; its game's
+          // code is in the record, for --rivedi.
+          const std::string shell = !answered.empty()       ? answered
+                                    : code && !game->day ? code_line(*code)
+                                                            : std::string();
           if (!finish_game(console, game->state, keep, share, review, answered, shell)) return 0;
           continue;
         }
