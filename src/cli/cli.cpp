@@ -43,14 +43,14 @@ constexpr std::array kOptions{
                 "  -o, --oggi          gioca il tabellone del giorno: lo stesso per tutti in\n"
                 "                      quella data, al livello del giorno della settimana",
                 &PlayOptions::today, true},
-    KnownOption{"sfida", '\0', true, Action::Play,
-                "      --sfida CODICE  raccogli la sfida di un amico: il suo tabellone, al suo\n"
-                "                      livello e con le sue parole, contro il suo punteggio",
-                nullptr, true},
     KnownOption{"senza-mouse", 'm', false, Action::Play,
                 "  -m, --senza-mouse   il mouse non sceglie le posizioni: resta la selezione\n"
                 "                      del terminale (anche con SPIRALETTO_MOUSE=0)",
                 &PlayOptions::no_mouse},
+    KnownOption{"sfida", '\0', true, Action::Play,
+                "      --sfida CODICE  raccogli la sfida di un amico: il suo tabellone, al suo\n"
+                "                      livello e con le sue parole, contro il suo punteggio",
+                nullptr, true},
     KnownOption{"statistiche", 'S', false, Action::Statistics,
                 "  -S, --statistiche   mostra le statistiche delle partite registrate ed esce",
                 nullptr, true},
@@ -188,9 +188,9 @@ Options parse_command_line(std::span<const std::string_view> args) {
       } else if (known->takes_value && i + 1 < args.size()) {
         value = args[++i];
       }
+      if (!one_action(*known, true)) return options;
       if (!apply(*known, true, value, options)) return options;
       if (acts_now(options.action)) return options;
-      if (!one_action(*known, true)) return options;
       continue;
     }
     // A cluster of short options: "-hV", "-s5", "-s 5".
@@ -208,9 +208,9 @@ Options parse_command_line(std::span<const std::string_view> args) {
         }
         k = arg.size();
       }
+      if (!one_action(*known, false)) return options;
       if (!apply(*known, false, value, options)) return options;
       if (acts_now(options.action)) return options;
-      if (!one_action(*known, false)) return options;
     }
   }
   if (options.play.today && options.seed) {
@@ -268,6 +268,8 @@ int run_command(const Options& options, const RecordPlace& record, std::ostream&
           << "al livello del giorno (2 FACILE il lunedì, uno in più ogni giorno, fino a\n"
           << "8 IPER-ARDUO la domenica) ridà lo stesso tabellone. Conta solo la prima\n"
           << "partita del giorno; le altre sono di allenamento.\n"
+          << "Ogni partita finita dà un codice di sfida (alla fine e con --rivedi): chi lo\n"
+          << "riceve gioca lo stesso tabellone con --sfida CODICE, contro il tuo punteggio.\n"
           << "Guida completa: man 6 " << kProgramName << '\n';
       break;
     case Action::Version:
