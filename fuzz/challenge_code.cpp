@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<std::string> again = encode_challenge(challenge);
   fuzz::expect(again.has_value(), "a code read is a code that can be written");
   const auto reread = playable_challenge(*again);
-  fuzz::expect(std::holds_alternative<Challenge>(reread) &&
-                   std::get<Challenge>(reread) == challenge,
-               "the code written reads back the same");
+  fuzz::expect(
+      std::holds_alternative<Challenge>(reread) && std::get<Challenge>(reread) == challenge,
+      "the code written reads back the same");
   fuzz::expect(read_challenge(text) == challenge, "the reader without the rules agrees");
   return 0;
 }

@@ -77,7 +77,8 @@ std::array<int, kCheckSymbols> check_of(const std::vector<int>& symbols) {
 class BitWriter {
  public:
   void put(std::uint64_t value, int bits) {
-    for (int i = bits - 1; i >= 0; --i) bits_.push_back(((value >> static_cast<unsigned>(i)) & 1U) != 0);
+    for (int i = bits - 1; i >= 0; --i)
+      bits_.push_back(((value >> static_cast<unsigned>(i)) & 1U) != 0);
   }
   std::vector<int> symbols() const {
     std::vector<int> out;
@@ -148,9 +149,7 @@ std::string fingerprint_text(std::uint32_t value) {
   return {kAlphabet[value >> 5U & 31U], kAlphabet[value & 31U]};
 }
 
-std::string points(int value) {
-  return std::to_string(value) + (value == 1 ? " punto" : " punti");
-}
+std::string points(int value) { return std::to_string(value) + (value == 1 ? " punto" : " punti"); }
 
 std::string turns_text(int value) {
   return std::to_string(value) + (value == 1 ? " turno" : " turni");
@@ -373,9 +372,8 @@ int challenge_outcome(const Challenge& challenge, int player_total) {
 std::string challenge_verdict(const Challenge& challenge, int player_total, int turns) {
   const int difference = player_total - challenge.final_total();
   const std::string scores = std::to_string(player_total) + " a " +
-                             std::to_string(challenge.final_total()) + ", in " +
-                             turns_text(turns) + " contro " +
-                             std::to_string(challenge.turns());
+                             std::to_string(challenge.final_total()) + ", in " + turns_text(turns) +
+                             " contro " + std::to_string(challenge.turns());
   if (difference > 0) return "SFIDA VINTA di " + points(difference) + ": " + scores;
   if (difference < 0) return "SFIDA PERSA di " + points(-difference) + ": " + scores;
   return "SFIDA PAREGGIATA: " + scores;

@@ -131,7 +131,7 @@ std::uint64_t fresh_game_identity() {
 
 Dealing dealing_of(const Game& game) {
   Dealing dealing;
-  dealing.way = game.day                ? WayIn::Day
+  dealing.way = game.day                  ? WayIn::Day
                 : game.practice_of        ? WayIn::Practice
                 : !game.challenge.empty() ? WayIn::Challenge
                                           : WayIn::Ordinary;
@@ -281,10 +281,10 @@ GameEnd play_game(Console& console, Random& rng, Game& game) {
   }
   for (;;) {
     console.make_room(kGameScreenColumns, kGameScreenRows + (challenge ? 1 : 0));
-    draw_game_screen(console, game.state, game.board, game.strict,
-                     challenge ? sender_line(*challenge, game.state.screen_turn(),
-                                             game.state.player.total)
-                               : std::string());
+    draw_game_screen(
+        console, game.state, game.board, game.strict,
+        challenge ? sender_line(*challenge, game.state.screen_turn(), game.state.player.total)
+                  : std::string());
     if (check_game_end(console, game.state)) return GameEnd::Over;
     // The turn's points of each side, for its mark: the player's move and
     // the computer's answer, bonuses included.
@@ -389,9 +389,9 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
           const std::string answered = challenge_end_text(*game, code);
           // The day's share text stands on the shell as it is; its game's
           // code is in the record, for --rivedi.
-          const std::string shell = !answered.empty()       ? answered
+          const std::string shell = !answered.empty()    ? answered
                                     : code && !game->day ? code_line(*code)
-                                                            : std::string();
+                                                         : std::string();
           if (!finish_game(console, game->state, keep, share, review, answered, shell)) return 0;
           continue;
         }

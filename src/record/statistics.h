@@ -60,8 +60,9 @@ struct Statistics {
   std::array<Summary, kLevelCount> levels;  // level 1 at index 0
   Summary all;
   Summary strict;   // the games played on known words only, of all levels
-  ChallengeSummary challenges;  // counted apart, also in the tables above
   int skipped = 0;  // lines that could not be read
+  // The challenges answered, counted apart (also in the tables above).
+  ChallengeSummary challenges;
   // The review's shares of the last ten games that have one, oldest first.
   std::array<int, 10> last_shares{};
   int last_share_count = 0;

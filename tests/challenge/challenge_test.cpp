@@ -62,8 +62,8 @@ TEST(ChallengeCode, ForgivesWhatChatProgramsDo) {
   for (const char c : code) {
     if (c != '-') unhyphened += c;
   }
-  const std::string split = "  " + code.substr(0, 9) + "\n" + code.substr(9, 7) + " \r\n" +
-                            code.substr(16) + "\n";
+  const std::string split =
+      "  " + code.substr(0, 9) + "\n" + code.substr(9, 7) + " \r\n" + code.substr(16) + "\n";
   for (const std::string& typed : {lower, unhyphened, split}) {
     EXPECT_EQ(played(typed), sample(4, {10, 20, 35})) << typed;
   }
@@ -162,15 +162,15 @@ TEST(ChallengeCode, RefusesEachUnplayableCodeWithItsLine) {
     }
     EXPECT_EQ(refusal.why.find('\n'), std::string::npos) << c.name;
   }
-  EXPECT_NE(std::get<CodeRefusal>(playable_challenge(with_fields(other_words))).why.find(
-                "altro insieme di parole"),
+  EXPECT_NE(std::get<CodeRefusal>(playable_challenge(with_fields(other_words)))
+                .why.find("altro insieme di parole"),
             std::string::npos);
 }
 
 TEST(ChallengeCode, FieldsThatDoNotFitAreNotEncoded) {
   EXPECT_FALSE(encode_challenge(sample(16, {1})));
-  EXPECT_FALSE(encode_challenge(sample(4, {10, 9})));        // a total that falls
-  EXPECT_FALSE(encode_challenge(sample(4, {40000})));        // a turn past 15 bits
+  EXPECT_FALSE(encode_challenge(sample(4, {10, 9})));  // a total that falls
+  EXPECT_FALSE(encode_challenge(sample(4, {40000})));  // a turn past 15 bits
   Challenge wide = sample(4, {1});
   wide.words = 1024;
   EXPECT_FALSE(encode_challenge(wide));
@@ -182,7 +182,8 @@ TEST(ChallengeTexts, SenderLineAndVerdict) {
   EXPECT_EQ(sender_line(c, 4, 337), "SFIDA: 312 al turno 4, sei avanti di 25");
   EXPECT_EQ(sender_line(c, 2, 150), "SFIDA: 200 al turno 2, sei indietro di 50");
   EXPECT_EQ(sender_line(c, 7, 390), "SFIDA: 400 alla fine (turno 5), sei indietro di 10");
-  EXPECT_EQ(challenge_verdict(c, 433, 6), "SFIDA VINTA di 33 punti: 433 a 400, in 6 turni contro 5");
+  EXPECT_EQ(challenge_verdict(c, 433, 6),
+            "SFIDA VINTA di 33 punti: 433 a 400, in 6 turni contro 5");
   EXPECT_EQ(challenge_verdict(c, 399, 5), "SFIDA PERSA di 1 punto: 399 a 400, in 5 turni contro 5");
   EXPECT_EQ(challenge_verdict(c, 400, 1), "SFIDA PAREGGIATA: 400 a 400, in 1 turno contro 5");
   EXPECT_EQ(challenge_outcome(c, 401), 1);
