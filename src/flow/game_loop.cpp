@@ -330,8 +330,9 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
   const auto remember = [&played_today](const Game& game, std::optional<GameRecord> kept) {
     if (game.day && kept) played_today = std::move(kept);
   };
-  // Only the first game of the run is the friend's challenge.
-  bool challenge_dealt = resumed != nullptr;
+  // The friend's challenge is dealt once, first, or right after a game
+  // resumed unless that game was the same challenge.
+  bool challenge_dealt = resumed != nullptr && resumed->challenge == play.challenge;
   try {
     for (;;) {
       // The answers from the Board's deal on are the game's: a practice
