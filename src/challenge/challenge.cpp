@@ -26,7 +26,7 @@ constexpr unsigned kFieldSize = 1024;
 constexpr unsigned kPolynomial = 0x409;
 
 struct Field {
-  std::array<unsigned, 2 * kFieldSize> exp{};
+  std::array<unsigned, std::size_t{2} * kFieldSize> exp{};
   std::array<unsigned, kFieldSize> log{};
   Field() {
     unsigned x = 1;

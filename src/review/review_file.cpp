@@ -187,7 +187,7 @@ std::optional<std::string> run_review(const RecordPlace& place, std::ostream& ou
   out << review_text(*review);  // its heading says when the game ended
   // The code to send a friend, which the game's record keeps.
   if (recorded && recorded->time == last.log->time && !recorded->code.empty()) {
-    out << "\n Codice di sfida, per un amico (spiraletto --sfida CODICE): " << recorded->code
+    out << "\n Codice di sfida, per un amico (spiraletto --sfida CODICE):\n " << recorded->code
         << "\n";
   }
   return std::nullopt;

@@ -16,7 +16,7 @@ record=$work/state/spiraletto/partite
 passes=(passo passo passo passo passo passo n)
 printf '%s\n' "" 3 s "" 5 "${passes[@]}" | timeout 120 "$bin" --seed 777 >"$work/sent.out" 2>"$work/sent.err" ||
   fail "the seeded game ended badly"
-code=$("$bin" --rivedi | sed -n 's/^ Codice di sfida, per un amico (spiraletto --sfida CODICE): //p')
+code=$("$bin" --rivedi | sed -n "/^ Codice di sfida, per un amico/{n;s/^ //p}")
 [[ $code =~ ^1[0-9A-HJKMNP-TV-Z]{3}(-[0-9A-HJKMNP-TV-Z]{1,4})+$ ]] || fail "no code from --rivedi: '$code'"
 ((${#code} <= 64)) || fail "a code of ${#code} characters"
 
