@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "challenge/challenge.h"
 #include "record/statistics.h"
 #include "review/review_file.h"
 #include "today/today.h"
@@ -24,6 +25,8 @@ struct KnownOption {
   Action action;  // Play for options that only set a value
   std::string_view usage;
   bool PlayOptions::*play_flag = nullptr;  // the way of play that the option turns on
+  // What the line asks for besides playing as always: one at most.
+  bool is_action = false;
 };
 
 // One table drives the parser and the usage text alike.
@@ -39,16 +42,22 @@ constexpr std::array kOptions{
     KnownOption{"oggi", 'o', false, Action::Play,
                 "  -o, --oggi          gioca il tabellone del giorno: lo stesso per tutti in\n"
                 "                      quella data, al livello del giorno della settimana",
-                &PlayOptions::today},
+                &PlayOptions::today, true},
     KnownOption{"senza-mouse", 'm', false, Action::Play,
                 "  -m, --senza-mouse   il mouse non sceglie le posizioni: resta la selezione\n"
                 "                      del terminale (anche con SPIRALETTO_MOUSE=0)",
                 &PlayOptions::no_mouse},
+    KnownOption{"sfida", '\0', true, Action::Play,
+                "      --sfida CODICE  raccogli la sfida di un amico: il suo tabellone, al suo\n"
+                "                      livello e con le sue parole, contro il suo punteggio",
+                nullptr, true},
     KnownOption{"statistiche", 'S', false, Action::Statistics,
-                "  -S, --statistiche   mostra le statistiche delle partite registrate ed esce"},
+                "  -S, --statistiche   mostra le statistiche delle partite registrate ed esce",
+                nullptr, true},
     KnownOption{"rivedi", 'R', false, Action::Review,
                 "  -R, --rivedi        mostra la mossa migliore di ogni turno dell'ultima\n"
-                "                      partita finita, accanto alla tua, ed esce"},
+                "                      partita finita, accanto alla tua, ed esce",
+                nullptr, true},
     KnownOption{"help", 'h', false, Action::Help,
                 "  -h, --help          mostra questo aiuto ed esce"},
     KnownOption{"version", 'V', false, Action::Version,
@@ -87,6 +96,7 @@ const KnownOption* find_long(std::string_view name, std::string_view arg, std::s
 }
 
 const KnownOption* find_short(char name) {
+  if (name == '\0') return nullptr;
   for (const KnownOption& known : kOptions) {
     if (known.short_name == name) return &known;
   }
@@ -116,6 +126,15 @@ bool apply(const KnownOption& known, bool as_long, std::optional<std::string_vie
     options = misuse("l'opzione " + display_name(known, as_long) + " richiede un argomento");
     return false;
   }
+  if (known.long_name == "sfida") {
+    const auto playable = playable_challenge(*value);
+    if (const auto* refused = std::get_if<CodeRefusal>(&playable)) {
+      options = misuse(refused->why);
+      return false;
+    }
+    options.play.challenge = *encode_challenge(std::get<Challenge>(playable));
+    return true;
+  }
   const std::optional<unsigned> seed = parse_decimal(*value);
   if (!seed) {
     options = misuse("seme non valido: " + quoted(*value) + " (serve un intero da 0 a 4294967295)");
@@ -134,6 +153,20 @@ std::string_view program_version() { return SPIRALETTO_VERSION; }
 Options parse_command_line(std::span<const std::string_view> args) {
   Options options;
   bool options_ended = false;
+  // The first action named, as it was written; a second one is a misuse.
+  const KnownOption* action = nullptr;
+  std::string action_name;
+  const auto one_action = [&](const KnownOption& known, bool as_long) {
+    if (!known.is_action) return true;
+    if (action == nullptr || action == &known) {
+      action = &known;
+      action_name = display_name(known, as_long);
+      return true;
+    }
+    options = misuse("una sola azione per volta: " + action_name + " e " +
+                     display_name(known, as_long) + " non vanno insieme");
+    return false;
+  };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (options_ended || arg == "-" || !arg.starts_with('-')) {
@@ -155,6 +188,7 @@ Options parse_command_line(std::span<const std::string_view> args) {
       } else if (known->takes_value && i + 1 < args.size()) {
         value = args[++i];
       }
+      if (!one_action(*known, true)) return options;
       if (!apply(*known, true, value, options)) return options;
       if (acts_now(options.action)) return options;
       continue;
@@ -174,12 +208,16 @@ Options parse_command_line(std::span<const std::string_view> args) {
         }
         k = arg.size();
       }
+      if (!one_action(*known, false)) return options;
       if (!apply(*known, false, value, options)) return options;
       if (acts_now(options.action)) return options;
     }
   }
   if (options.play.today && options.seed) {
     return misuse("--oggi e --seed non vanno insieme: il seme del tabellone del giorno è la data");
+  }
+  if (!options.play.challenge.empty() && options.seed) {
+    return misuse("--sfida e --seed non vanno insieme: il seme del tabellone è nel codice");
   }
   return options;
 }
@@ -230,6 +268,8 @@ int run_command(const Options& options, const RecordPlace& record, std::ostream&
           << "al livello del giorno (2 FACILE il lunedì, uno in più ogni giorno, fino a\n"
           << "8 IPER-ARDUO la domenica) ridà lo stesso tabellone. Conta solo la prima\n"
           << "partita del giorno; le altre sono di allenamento.\n"
+          << "Ogni partita finita dà un codice di sfida (alla fine e con --rivedi): chi lo\n"
+          << "riceve gioca lo stesso tabellone con --sfida CODICE, contro il tuo punteggio.\n"
           << "Guida completa: man 6 " << kProgramName << '\n';
       break;
     case Action::Version:

@@ -35,6 +35,9 @@ struct PlayOptions {
   bool strict = false;    // words that count only: any other is refused with its reason
   bool today = false;     // the board of the day
   bool no_mouse = false;  // clicks never reported: the terminal's own selection stays
+  // A friend's challenge code (checked playable): the first game is dealt
+  // from it; the games after it as usual.
+  std::string challenge;
 };
 
 // What the games ask of the world around them, beside the console and the
@@ -46,8 +49,9 @@ struct GameDependencies {
 };
 
 // The way into a game: an ordinary game (the main menu's level), the board
-// of the day's game, or practice on a day's Board once its game is played.
-enum class WayIn { Ordinary, Day, Practice };
+// of the day's game, practice on a day's Board once its game is played, or
+// a friend's challenge code (its Board, level and words).
+enum class WayIn { Ordinary, Day, Practice, Challenge };
 
 // How a game was dealt, all that deals it again the same: a resumed game is
 // dealt from it straight to the menus the game showed, and no others.
@@ -57,6 +61,7 @@ struct Dealing {
   std::uint64_t identity = 0;        // the game's identity
   bool strict = false;               // an ordinary game's words (the day's are always known ones)
   std::optional<std::uint32_t> day;  // the day's game's or practice's date, YYYYMMDD
+  std::string challenge;             // the code a challenge was dealt from
 };
 
 // A new game's identity: 64 random bits from the system, never 0, drawn
@@ -82,6 +87,11 @@ struct Game {
   // (see today/today.h), for the day's share text.
   std::string turn_marks;
   std::vector<PlayedMove> moves;  // the player's committed moves, for the review
+  // The player's total at the end of each turn played, for the game's
+  // challenge code.
+  std::vector<int> turn_totals;
+  // The friend's challenge code this game was dealt from; empty for any other.
+  std::string challenge;
 
   bool operator==(const Game&) const = default;
 };
@@ -139,6 +149,22 @@ std::optional<Game> start_day_game(Console& console, Random& rng, const SeedSour
                                    const std::optional<GameRecord>& played = std::nullopt,
                                    const std::function<void()>& before_deal = {});
 
+// A friend's challenge: the Board, level and words of the code `code`, then
+// the colour menu and, in place of the main menu, what the challenge deals
+// and the friend's total.  nullopt when the code cannot be played here.
+std::optional<Game> deal_challenge_game(Console& console, Random& rng, const std::string& code);
+
+// The challenge code of a finished game, to send to a friend; nullopt for
+// practice on the day's Board (the day's Board stays the day's).
+std::optional<std::string> game_code(const Game& game);
+
+// What a finished challenge game adds under its result: the verdict and the
+// reply code, one per line; empty for a game that answered no challenge.
+std::string challenge_end_text(const Game& game, const std::optional<std::string>& code);
+
+// The line of a game's challenge code, as the shell and --rivedi show it.
+std::string code_line(std::string_view code);
+
 // The day's game of `day` as it was dealt, without asking the record: the
 // Board of the day, the colour menu and the day line.  `practice` deals it
 // as a game on the same Board, level and words that is not the day's.
@@ -177,9 +203,14 @@ std::string result_line(const GameState& game);
 // leaves it, in place of result_line, on the shell's screen.  Where the
 // console offers it (a terminal), and `review` is given, the question names a
 // third answer, "R", which writes what `review` gives and asks again.
+// `shown` (a challenge's verdict and reply code) stands under the result
+// where the console shows extras, else goes out as notices (standard error
+// in plain mode); `shell` (lines such as the game's challenge code) goes on
+// the shell's screen under the rest.
 bool finish_game(Console& console, const GameState& game,
                  const std::function<void()>& after_result = {}, std::string_view share = {},
-                 const std::function<std::string()>& review = {});
+                 const std::function<std::string()>& review = {}, std::string_view shown = {},
+                 std::string_view shell = {});
 
 // From after the intro screen to the end of the program: plays games one
 // after another.  Returns the exit status (always 0).  End of input ends it

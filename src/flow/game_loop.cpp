@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "challenge/challenge.h"
 #include "computer/computer.h"
 #include "console/screens.h"
 #include "flow/flow.h"
@@ -99,7 +100,9 @@ class FinishedReview {
 // The game `dealing` describes, dealt again through the menus it showed.
 std::optional<Game> deal_again(Console& console, Random& rng, const Dealing& dealing) {
   std::optional<Game> game;
-  if (dealing.way == WayIn::Ordinary || !dealing.day) {
+  if (dealing.way == WayIn::Challenge) {
+    game = deal_challenge_game(console, rng, dealing.challenge);
+  } else if (dealing.way == WayIn::Ordinary || !dealing.day) {
     PlayOptions as_begun;
     as_begun.strict = dealing.strict;
     game = start_game(
@@ -126,7 +129,11 @@ std::uint64_t fresh_game_identity() {
 
 Dealing dealing_of(const Game& game) {
   Dealing dealing;
-  dealing.way = game.day ? WayIn::Day : game.practice_of ? WayIn::Practice : WayIn::Ordinary;
+  dealing.way = game.day                  ? WayIn::Day
+                : game.practice_of        ? WayIn::Practice
+                : !game.challenge.empty() ? WayIn::Challenge
+                                          : WayIn::Ordinary;
+  dealing.challenge = game.challenge;
   dealing.seed = game.seed;
   dealing.identity = game.identity;
   dealing.strict = game.strict;
@@ -145,6 +152,7 @@ GameRecord game_record(const Game& game, Outcome outcome, std::int64_t time) {
   kept.moves = game.moves;
   kept.word_set = word_set_identity();
   kept.identity = game.identity;
+  kept.challenge = game.challenge;
   if (game.day) {
     kept.turn_marks = game.turn_marks;
     kept.italian_dictionary = game.italian_dictionary;
@@ -205,7 +213,8 @@ std::string result_line(const GameState& game) {
 // Gives true for exactly "S" or "s"; any other answer writes "\n" and the
 // program ends.
 bool finish_game(Console& console, const GameState& game, const std::function<void()>& after_result,
-                 std::string_view share, const std::function<std::string()>& review) {
+                 std::string_view share, const std::function<std::string()>& review,
+                 std::string_view shown, std::string_view shell) {
   if (game.player.total == game.computer.total) {
     console.write("\n\n GIOCATORE E COMPUTER HANNO PAREGGIATO!");
   } else if (game.player.total > game.computer.total) {
@@ -213,13 +222,29 @@ bool finish_game(Console& console, const GameState& game, const std::function<vo
   } else {
     console.write("\n\n HA VINTO IL COMPUTER!");
   }
-  if (share.empty()) {
-    console.leave_on_exit(result_line(game));
-  } else {
+  std::string on_shell = share.empty() ? result_line(game) : std::string(share);
+  if (!share.empty()) {
     console.write("\n\n");
     console.write(share);
-    console.leave_on_exit(share);
   }
+  if (!shown.empty()) {
+    if (console.shows_extras()) {
+      std::string indented;
+      for (const char c : shown) {
+        indented += c;
+        if (c == '\n') indented += ' ';
+      }
+      console.write("\n\n " + indented);
+    } else {
+      for (std::size_t start = 0; start < shown.size();) {
+        const std::size_t end = std::min(shown.find('\n', start), shown.size());
+        console.notice(shown.substr(start, end - start));
+        start = end + 1;
+      }
+    }
+  }
+  if (!shell.empty()) on_shell += "\n" + std::string(shell);
+  console.leave_on_exit(on_shell);
   if (after_result) after_result();
   const bool offers_review = review && console.offers_review();
   for (;;) {
@@ -238,6 +263,9 @@ bool finish_game(Console& console, const GameState& game, const std::function<vo
 }
 
 GameEnd play_game(Console& console, Random& rng, Game& game) {
+  // A friend's challenge races the player's total against the friend's.
+  const std::optional<Challenge> challenge =
+      game.challenge.empty() ? std::nullopt : read_challenge(game.challenge);
   const WordRules rules{game.strict, &italian_dictionary()};
   const TurnRules turn{game.day.has_value()};
   // Which words count in a strict game, for the day's share text: the
@@ -251,7 +279,10 @@ GameEnd play_game(Console& console, Random& rng, Game& game) {
   }
   for (;;) {
     console.make_room(kCompactScreenColumns, kCompactScreenRows);
-    draw_game_screen(console, game.state, game.board, game.strict);
+    draw_game_screen(
+        console, game.state, game.board, game.strict,
+        challenge ? sender_line(*challenge, game.state.screen_turn(), game.state.player.total)
+                  : std::string());
     if (check_game_end(console, game.state)) return GameEnd::Over;
     // The turn's points of each side, for its mark: the player's move and
     // the computer's answer, bonuses included.
@@ -269,7 +300,12 @@ GameEnd play_game(Console& console, Random& rng, Game& game) {
       case PlayerTurnResult::Committed:
         note_player_move(game);
         console.flush();  // the thinking message stands while the computer plays
+        const int turn_before = game.state.turn_counter;
         computer_turn(game.state, game.board, game.inventory, rng);
+        // Both sides passed: the turn was not played to its end.
+        if (game.state.turn_counter != turn_before) {
+          game.turn_totals.push_back(game.state.player.total);
+        }
         game.turn_marks +=
             turn_mark(game.state.player.last_move == kPass, game.state.player.total - player_before,
                       game.state.computer.total - computer_before);
@@ -292,6 +328,9 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
   const auto remember = [&played_today](const Game& game, std::optional<GameRecord> kept) {
     if (game.day && kept) played_today = std::move(kept);
   };
+  // The friend's challenge is dealt once, first, or right after a game
+  // resumed unless that game was the same challenge.
+  bool challenge_dealt = resumed != nullptr && resumed->challenge == play.challenge;
   try {
     for (;;) {
       // The answers from the Board's deal on are the game's: a practice
@@ -302,7 +341,11 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
       // A resumed game is dealt as it was first dealt; the games after it as
       // the command line asks.
       std::optional<Game> game;
-      if (play.today && !resumed) {
+      if (!play.challenge.empty() && !challenge_dealt && !resumed) {
+        challenge_dealt = true;
+        dealing();
+        game = deal_challenge_game(console, rng, play.challenge);
+      } else if (play.today && !resumed) {
         game = start_day_game(console, rng, seed_source, play, needs, played_today, dealing);
       } else {
         dealing();
@@ -340,7 +383,15 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
           };
           const std::string share = game->day ? share_text(kept) : std::string();
           const auto review = [&reviewed] { return reviewed.text(); };
-          if (!finish_game(console, game->state, keep, share, review)) return 0;
+          const std::optional<std::string> code = game_code(*game);
+          if (code) kept.code = *code;
+          const std::string answered = challenge_end_text(*game, code);
+          // The day's share text stands on the shell as it is; its game's
+          // code is in the record, for --rivedi.
+          const std::string shell = !answered.empty()    ? answered
+                                    : code && !game->day ? code_line(*code)
+                                                         : std::string();
+          if (!finish_game(console, game->state, keep, share, review, answered, shell)) return 0;
           continue;
         }
       }

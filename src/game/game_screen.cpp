@@ -201,7 +201,8 @@ std::string last_move_line(const SideState& side, bool bonus_cells, const TypedT
 }
 
 std::vector<std::string> compact_panel(const GameState& game, const Board& board,
-                                       const TypedText& form, bool strict_shown) {
+                                       const TypedText& form, bool strict_shown,
+                                       std::string_view under_scores) {
   const bool bonus_cells = game.level == kLevelCount;
   std::vector<std::string> panel;
   panel.push_back("SPIRALETTO   TURNO: " + std::to_string(game.screen_turn()));
@@ -212,6 +213,9 @@ std::vector<std::string> compact_panel(const GameState& game, const Board& board
   panel.push_back(last_move_line(game.player, bonus_cells, form));
   panel.push_back("COMPUTER> " + std::to_string(game.computer.total));
   panel.push_back(last_move_line(game.computer, bonus_cells, form));
+  for (std::string& line : wrapped(under_scores, kPanelWidth)) {
+    panel.push_back(std::move(line));
+  }
   std::string letters = "LETTERE: " + std::to_string(game.letters_on_board);
   if (bonus_cells) letters += "  BONUS: " + std::to_string(count_bonus_cells(board));
   panel.push_back(letters);
@@ -243,8 +247,9 @@ std::vector<std::string> compact_panel(const GameState& game, const Board& board
 }
 
 BoardView compact_view(const GameState& game, const Board& board, const TypedText& form,
-                       bool strict_shown) {
-  const std::vector<std::string> panel = compact_panel(game, board, form, strict_shown);
+                       bool strict_shown, std::string_view under_scores) {
+  const std::vector<std::string> panel =
+      compact_panel(game, board, form, strict_shown, under_scores);
   BoardView view;
   view.grid = {kRulerLines, kCompactBoardColumn, kCompactCellColumns, false};
   view.columns = kCompactScreenColumns;
@@ -272,7 +277,8 @@ std::optional<Position> board_cell_at(ScreenSpot spot) {
   return grid_cell_at(kFullBoardGrid, spot);
 }
 
-void draw_game_screen(Console& console, GameState& game, const Board& board, bool strict) {
+void draw_game_screen(Console& console, GameState& game, const Board& board, bool strict,
+                      std::string_view under_scores) {
   take_screen_counts(game, board);
 
   std::string out;
@@ -282,6 +288,10 @@ void draw_game_screen(Console& console, GameState& game, const Board& board, boo
   out += '\n';
   const TypedText form = console.typed_text();
   append_score_line(out, game, game.letters_on_board, form, strict && console.shows_extras());
+  if (!under_scores.empty() && console.shows_extras()) {
+    out += "\n ";
+    out += under_scores;
+  }
   out += "\n PAROLE DEL GIOCATORE: ";
   append_history(out, game.player.history, game.turn_counter, form);
   out += "\n PAROLE DEL COMPUTER: ";
@@ -307,7 +317,8 @@ void draw_game_screen(Console& console, GameState& game, const Board& board, boo
   screen.full.columns = kFullScreenColumns;
   screen.full.rows = kFullScreenRows;
   if (console.shows_extras()) {
-    screen.compact = compact_view(game, board, form, strict && console.shows_extras());
+    screen.compact =
+        compact_view(game, board, form, strict && console.shows_extras(), under_scores);
   }
   console.clear_screen();
   console.write_board_screen(screen);

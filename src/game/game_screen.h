@@ -14,8 +14,11 @@ namespace spiraletto {
 // instructions and the zigzag counts), ending with no newline.  Stores the
 // recounted letters on the Board, Board vowels and Board consonants in `game`.
 // A `strict` game (known words only) says so after the level, on a console
-// that shows extras.
-void draw_game_screen(Console& console, GameState& game, const Board& board, bool strict = false);
+// that shows extras; there, too, a non-empty `under_scores` stands on a line
+// of its own right under the score line (in the compact screen's panel, under
+// the computer's last move, wrapped to the panel's width).
+void draw_game_screen(Console& console, GameState& game, const Board& board, bool strict = false,
+                      std::string_view under_scores = {});
 
 // Where the game screen shows the Board: its rows stand on the lines after
 // the title and a blank line, a blank and then six columns for each cell.

@@ -53,6 +53,12 @@ struct GameRecord {
   // The game's identity, drawn when it was dealt: a line whose identity the
   // record already holds is not written again.  0 in a line written before it.
   std::uint64_t identity = 0;
+  // The challenge code (challenge/challenge.h) that this game answered: its
+  // Board was dealt from it; empty for any other game.
+  std::string challenge;
+  // The game's own challenge code, to send to a friend; empty for a game
+  // given up, for practice and in a line written before codes.
+  std::string code;
   // Not in the record's line: the player's moves, which the review's own
   // file keeps for a finished game.
   std::vector<PlayedMove> moves;
@@ -136,10 +142,13 @@ struct AppendFailure {
 // written but may not be safe on disk yet.
 std::string failure_notice(const AppendFailure& failure);
 
-// How many tab-separated fields a record line of this release has, its
-// identity last; and the count for a file whose lines vary in length.
-inline constexpr std::size_t kRecordFieldCount = 17;
+// Where a record line has the game's identity: its field number (the
+// fields after it came later); and the count for a file whose lines vary in
+// length, where the identity is last.
+inline constexpr std::size_t kIdentityField = 17;
 inline constexpr std::size_t kAnyFieldCount = 0;
+// How many tab-separated fields a record line of this release has.
+inline constexpr std::size_t kRecordFieldCount = 19;
 
 // Appends one whole line to the file at `path`: missing folders are created
 // with mode 0700, a missing file with 0600; the line goes in one write to the
@@ -148,13 +157,13 @@ inline constexpr std::size_t kAnyFieldCount = 0;
 // cut line is unreadable.  Gives nullopt when the line is safely on disk.
 // With an `identity` (not 0), a line of that game already in the file's last
 // kIdentityTail bytes, looked for under the file's lock, makes it write
-// nothing and give nullopt: a game written again is recorded once.  The
-// identity is a line's last field; `fields` is how many fields a line of the
-// file has, or kAnyFieldCount where it varies (the review's file).
+// nothing and give nullopt: a game written again is recorded once.  `fields`
+// is the identity's field number in a line of the file, or kAnyFieldCount
+// where lines vary and the identity is last (the review's file).
 // REQUIRES: `line` ends with "\n" and holds no other.
 std::optional<AppendFailure> append_line(const std::string& path, std::string_view line,
                                          std::uint64_t identity = 0,
-                                         std::size_t fields = kRecordFieldCount);
+                                         std::size_t fields = kIdentityField);
 
 // How much of the record's end is searched for a game's identity: far more
 // than the lines of all the games that a game cut short and resumed can
@@ -165,7 +174,7 @@ inline constexpr std::size_t kIdentityTail = std::size_t{1} << 16;
 // game of `identity`, of `fields` fields as append_line counts them; nullopt
 // when the file cannot be read.
 std::optional<bool> holds_identity(int fd, std::uint64_t identity,
-                                   std::size_t fields = kRecordFieldCount);
+                                   std::size_t fields = kIdentityField);
 
 // The same for the record at `path`: false when there is no file, nullopt
 // when it cannot be read.

@@ -99,14 +99,18 @@ void hand_on(std::string_view kept, std::size_t length,
   on_line(kept.substr(0, kMaxLineBytes + 1));
 }
 
-// Whether `tail`, the end of a file, holds a line whose last field is `key`
-// (the identity after its tab), the line having `fields` fields unless that
-// is kAnyFieldCount.  The tail's first line may be cut: it counts only when
+// Whether `tail`, the end of a file, holds a line whose field number
+// `fields` is `key` (the identity after its tab), or, where `fields` is
+// kAnyFieldCount, whose last field is.  The tail's first line may be cut: it counts only when
 // it is whole, which a cut start never is unless `whole`.
 bool tail_holds(std::string_view tail, std::string_view key, bool whole, std::size_t fields) {
   for (std::size_t at = tail.find(key); at != std::string_view::npos; at = tail.find(key, at + 1)) {
     const std::size_t end = at + key.size();
-    if (end != tail.size() && tail[end] != '\n' && tail[end] != '\r') continue;
+    // Fields that came after the identity follow it in a record line.
+    if (end != tail.size() && tail[end] != '\n' && tail[end] != '\r' &&
+        (fields == kAnyFieldCount || tail[end] != '\t')) {
+      continue;
+    }
     const std::size_t start = tail.rfind('\n', at);
     if (start == std::string_view::npos && !whole) continue;
     const std::size_t from = start == std::string_view::npos ? 0 : start + 1;

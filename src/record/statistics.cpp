@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ostream>
 
+#include "challenge/challenge.h"
+
 namespace spiraletto {
 
 namespace {
@@ -148,6 +150,21 @@ void print_review_shares(std::ostream& out, const Statistics& stats) {
          "(spiraletto --rivedi); ULTIME: le ultime partite riviste.\n";
 }
 
+// The challenges answered, when there are any.
+void print_challenges(std::ostream& out, const ChallengeSummary& c) {
+  if (c.played == 0) return;
+  out << '\n' << left("SFIDE", kNameWidth);
+  for (const std::string_view label : {"GIOCATE", "VINTE", "PERSE", "PARI", "ABBAND."}) {
+    out << right(label, kCountWidth);
+  }
+  out << '\n' << left("", kNameWidth);
+  for (const int count : {c.played, c.won, c.lost, c.drawn, c.given_up}) {
+    out << right(number(count), kCountWidth);
+  }
+  out << "\nSFIDE: le partite giocate con spiraletto --sfida, vinte o perse contro il\n"
+         "totale di chi ha mandato il codice.\n";
+}
+
 }  // namespace
 
 int Summary::win_percent() const { return static_cast<int>(rounded(100LL * won, games)); }
@@ -163,6 +180,17 @@ void StatisticsBuilder::add_line(std::string_view line) {
 }
 
 void StatisticsBuilder::add(const GameRecord& record) {
+  if (!record.challenge.empty()) {
+    ChallengeSummary& c = stats_.challenges;
+    ++c.played;
+    const std::optional<Challenge> answered = read_challenge(record.challenge);
+    if (record.outcome == Outcome::GivenUp) {
+      ++c.given_up;
+    } else if (answered) {
+      const int outcome = challenge_outcome(*answered, record.player_total);
+      ++(outcome > 0 ? c.won : outcome < 0 ? c.lost : c.drawn);
+    }
+  }
   add_to(stats_.levels.at(static_cast<std::size_t>(record.level - 1)), record);
   add_to(stats_.all, record);
   if (record.strict) add_to(stats_.strict, record);
@@ -191,6 +219,7 @@ void print_statistics(std::ostream& out, const Statistics& stats, std::string_vi
   print_table(out, stats, print_games_heading, print_games_row);
   print_table(out, stats, print_scores_heading, print_scores_row);
   print_review_shares(out, stats);
+  print_challenges(out, stats.challenges);
   out << "\n% VINTE: partite vinte su tutte quelle registrate, abbandonate comprese.\n"
          "MASSIMO e MEDIA: punti del giocatore nelle partite vinte, perse o pari.\n"
          "SERIE: vittorie di fila nell'ordine in cui le partite sono state giocate, la\n"

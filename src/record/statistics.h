@@ -46,11 +46,23 @@ struct Summary {
   int average_total() const;
 };
 
+// The games that answered a friend's challenge code, by whether the player
+// beat the total that the code carried.
+struct ChallengeSummary {
+  int played = 0;
+  int won = 0;
+  int lost = 0;
+  int drawn = 0;
+  int given_up = 0;
+};
+
 struct Statistics {
   std::array<Summary, kLevelCount> levels;  // level 1 at index 0
   Summary all;
   Summary strict;   // the games played on known words only, of all levels
   int skipped = 0;  // lines that could not be read
+  // The challenges answered, counted apart (also in the tables above).
+  ChallengeSummary challenges;
   // The review's shares of the last ten games that have one, oldest first.
   std::array<int, 10> last_shares{};
   int last_share_count = 0;

@@ -256,6 +256,7 @@ std::optional<int> Recovery::replay(RecoveryLog log, bool take, Random& rng,
   as_begun.identity = header.identity;
   as_begun.strict = header.strict;
   as_begun.day = header.day;
+  as_begun.challenge = header.challenge;
   std::string why;
   bool mismatch = false;
   try {
@@ -350,7 +351,8 @@ void Recovery::began(const Game& game) {
     }
     const Dealing dealt = dealing_of(game);
     if (dealt.way != header.way || dealt.seed != header.seed || dealt.strict != header.strict ||
-        dealt.day != header.day || dealt.identity != header.identity) {
+        dealt.day != header.day || dealt.identity != header.identity ||
+        dealt.challenge != header.challenge) {
       throw ReplayMismatch{"l'intestazione non descrive la partita che le sue risposte giocano"};
     }
   }
@@ -363,7 +365,7 @@ void Recovery::began(const Game& game) {
   const RecoveryHeader header{
       kRecoveryFormat, version_,  rules_identity(), console_.typed_text().encoding,
       game.seed,       clock_(),  game.state.level, game.strict,
-      dealt.day,       dealt.way, game.identity};
+      dealt.day,       dealt.way, game.identity,    dealt.challenge};
   held_ = format_recovery_header(header);
   for (const Answer& answer : dealt_) held_ += format_answer(answer);
   answers_ = dealt_.size();

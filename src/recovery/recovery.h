@@ -81,6 +81,7 @@ struct RecoveryHeader {
   std::optional<std::uint32_t> day;  // the day of the Board (the day's game, practice), YYYYMMDD
   WayIn way = WayIn::Ordinary;       // how the game was entered
   std::uint64_t identity = 0;        // the game's identity, as the record keeps it
+  std::string challenge;             // a challenge's code, which deals it
 
   bool operator==(const RecoveryHeader&) const = default;
 };

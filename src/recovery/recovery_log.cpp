@@ -10,7 +10,8 @@
 //   rigoroso 0            1: known words only
 //   giorno -              or the date of the day's Board, YYYYMMDD
 //   modo normale          or "giorno" (the day's game), "allenamento" (practice
-//                         on the day's Board)
+//                         on the day's Board), "sfida CODE" (a friend's challenge
+//                         code, which deals the game)
 //   identificativo 0123456789abcdef   the game's identity
 //   riga CASA             an answer line (a backslash and control bytes escaped)
 //   tasto                 the key of a pause
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <string>
 
+#include "challenge/challenge.h"
 #include "clock/clock.h"
 #include "game/tables.h"
 #include "recovery/recovery.h"
@@ -48,7 +50,7 @@ constexpr std::string_view kStrict = "rigoroso ";
 constexpr std::string_view kDay = "giorno ";
 constexpr std::string_view kWay = "modo ";
 constexpr std::string_view kIdentity = "identificativo ";
-constexpr std::string_view kWayNames[] = {"normale", "giorno", "allenamento"};
+constexpr std::string_view kWayNames[] = {"normale", "giorno", "allenamento", "sfida"};
 constexpr std::string_view kLine = "riga ";
 constexpr std::string_view kKey = "tasto";
 constexpr std::string_view kPoint = "punto ";
@@ -222,11 +224,20 @@ bool read_header(const std::string_view (&lines)[kHeaderLines], RecoveryHeader& 
   header.strict = *strict;
   const auto day_text = field(lines[8], kDay);
   if (!day_text || !parse_day(*day_text, header.day)) return false;
-  const auto way_text = field(lines[9], kWay);
+  auto way_text = field(lines[9], kWay);
+  // A challenge's way in carries its code after a blank.
+  if (way_text) {
+    const std::size_t blank = way_text->find(' ');
+    if (blank != std::string_view::npos) {
+      header.challenge = std::string(way_text->substr(blank + 1));
+      way_text = way_text->substr(0, blank);
+    }
+  }
   const auto* way = way_text ? std::find(std::begin(kWayNames), std::end(kWayNames), *way_text)
                              : std::end(kWayNames);
   if (way == std::end(kWayNames)) return false;
   header.way = static_cast<WayIn>(way - std::begin(kWayNames));
+  if ((header.way == WayIn::Challenge) == header.challenge.empty()) return false;
   const auto identity_text = field(lines[10], kIdentity);
   return identity_text && identity_text->size() == 16 &&
          std::from_chars(identity_text->data(), identity_text->data() + identity_text->size(),
@@ -238,6 +249,14 @@ bool read_header(const std::string_view (&lines)[kHeaderLines], RecoveryHeader& 
 // The day's Board is dealt from its date alone: its seed, its level and its
 // known words follow from it.
 std::optional<std::string> way_disagrees(const RecoveryHeader& header) {
+  if (header.way == WayIn::Challenge) {
+    const std::optional<Challenge> challenge = read_challenge(header.challenge);
+    if (!challenge || header.day || challenge->seed != header.seed ||
+        challenge->level != header.level || challenge->strict != header.strict) {
+      return "l'intestazione non descrive la sfida del suo codice";
+    }
+    return std::nullopt;
+  }
   if (header.way == WayIn::Ordinary) {
     if (header.day) return "l'intestazione dà un giorno a una partita che non è del giorno";
     return std::nullopt;
@@ -289,7 +308,8 @@ std::string format_recovery_header(const RecoveryHeader& header) {
          "\n" + std::string(kLevel) + std::to_string(header.level) + "\n" + std::string(kStrict) +
          (header.strict ? "1" : "0") + "\n" + std::string(kDay) +
          (header.day ? std::to_string(*header.day) : std::string(kNone)) + "\n" +
-         std::string(kWay) + std::string(kWayNames[static_cast<std::size_t>(header.way)]) + "\n" +
+         std::string(kWay) + std::string(kWayNames[static_cast<std::size_t>(header.way)]) +
+         (header.challenge.empty() ? std::string() : " " + header.challenge) + "\n" +
          std::string(kIdentity) + format_identity(header.identity) + "\n";
 }
 

@@ -60,18 +60,18 @@ LastLog last_log(const std::string& path) {
   return last;
 }
 
-// The time of the last finished game in the record; nullopt when none.
-std::optional<std::int64_t> last_finished_in_record(const std::string& path) {
-  std::optional<std::int64_t> time;
+// The last finished game in the record; nullopt when none.
+std::optional<GameRecord> last_finished_in_record(const std::string& path) {
+  std::optional<GameRecord> last;
   std::string why;
   read_lines(
       path,
-      [&time](std::string_view line) {
-        const std::optional<GameRecord> record = parse_record(line);
-        if (record && record->outcome != Outcome::GivenUp) time = record->time;
+      [&last](std::string_view line) {
+        std::optional<GameRecord> record = parse_record(line);
+        if (record && record->outcome != Outcome::GivenUp) last = std::move(record);
       },
       why);
-  return time;
+  return last;
 }
 
 }  // namespace
@@ -167,9 +167,9 @@ std::optional<std::string> run_review(const RecordPlace& place, std::ostream& ou
   const std::string path = review_path(*place.path);
   const LastLog last = last_log(path);
   if (last.status == ReadStatus::Failed) return "impossibile leggere " + path + ": " + last.why;
-  const std::optional<std::int64_t> recorded = last_finished_in_record(*place.path);
-  if (recorded && (!last.log || *recorded > last.log->time)) {
-    out << "L'ultima partita finita (" << format_utc(*recorded)
+  const std::optional<GameRecord> recorded = last_finished_in_record(*place.path);
+  if (recorded && (!last.log || recorded->time > last.log->time)) {
+    out << "L'ultima partita finita (" << format_utc(recorded->time)
         << ") è stata giocata con una versione che non ne teneva le mosse: non si può "
            "rivedere.\n";
     return std::nullopt;
@@ -185,6 +185,11 @@ std::optional<std::string> run_review(const RecordPlace& place, std::ostream& ou
     return std::nullopt;
   }
   out << review_text(*review);  // its heading says when the game ended
+  // The code to send a friend, which the game's record keeps.
+  if (recorded && recorded->time == last.log->time && !recorded->code.empty()) {
+    out << "\n Codice di sfida, per un amico (spiraletto --sfida CODICE):\n " << recorded->code
+        << "\n";
+  }
   return std::nullopt;
 }
 

@@ -54,8 +54,8 @@ cases=(
   "0|$usage_head||-S|--help"
   "2||spiraletto: l'opzione --statistiche non accetta argomenti|--statistiche=1"
   "2||spiraletto: opzione non riconosciuta: '-x'|-Sx"
-  "2||spiraletto: opzione ambigua: '--s' (--seed, --senza-mouse, --statistiche)|--s"
-  "2||spiraletto: opzione ambigua: '--s=5' (--seed, --senza-mouse, --statistiche)|--s=5"
+  "2||spiraletto: opzione ambigua: '--s' (--seed, --senza-mouse, --sfida, --statistiche)|--s"
+  "2||spiraletto: opzione ambigua: '--s=5' (--seed, --senza-mouse, --sfida, --statistiche)|--s=5"
   "2||spiraletto: opzione non riconosciuta: '--=x'|--=x"
   "2||spiraletto: opzione non riconosciuta: '--bogus=3'|--bogus=3"
   "0|$usage_head||--oggi|--help"
@@ -63,6 +63,14 @@ cases=(
   "2||spiraletto: l'opzione --oggi non accetta argomenti|--oggi=1"
   "2||spiraletto: --oggi e --seed non vanno insieme: il seme del tabellone del giorno è la data|--oggi|--seed|20261221"
   "2||spiraletto: --oggi e --seed non vanno insieme: il seme del tabellone del giorno è la data|-s5|-o"
+  "2||spiraletto: una sola azione per volta: -S e -R non vanno insieme|-S|-R"
+  "2||spiraletto: una sola azione per volta: --rivedi e --statistiche non vanno insieme|--rivedi|--statistiche"
+  "2||spiraletto: una sola azione per volta: -o e -S non vanno insieme|-oS"
+  "2||spiraletto: una sola azione per volta: --oggi e --sfida non vanno insieme|--oggi|--sfida|X"
+  "0|Nessuna partita registrata finora.||-S|-S"
+  "2||spiraletto: l'opzione --sfida richiede un argomento|--sfida"
+  "2||spiraletto: il codice non torna: controlla di averlo copiato intero|--sfida|1234-5678"
+  "2||spiraletto: il codice non torna: controlla di averlo copiato intero|--sfida="
 )
 
 for row in "${cases[@]}"; do

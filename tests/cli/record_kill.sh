@@ -68,6 +68,6 @@ lines=$(wc -l <"$record")
 ((lines == ended)) || fail "$lines lines recorded for $ended games ended"
 [[ $(tail -c 1 "$record") == "" ]] || fail "the last line is cut short"
 t=$'\t'
-whole=$(grep -cE "^1${t}[^${t}]+(${t}[^${t}]+){15}\$" "$record")
+whole=$(grep -cE "^1${t}[^${t}]+(${t}[^${t}]+){17}\$" "$record")
 ((whole == ended)) || fail "only $whole whole lines: $(cat -A "$record")"
 echo "ok: killed in the third game; $ended records, all whole"

@@ -107,7 +107,7 @@ for answer in n S; do
     expect_exit_status 0
     (($(record_lines "$state") == 1)) || fail "start $n: $(record_lines "$state") lines in the record"
   done
-  grep -qE $'\t[0-9a-f]{16}$' "$state/spiraletto/partite" || fail "the line has no identity"
+  grep -qE $'\t[0-9a-f]{16}\t[^\t]+\t[^\t]+$' "$state/spiraletto/partite" || fail "the line has no identity"
   "${as_nobody[@]}" chmod 0700 "$state/spiraletto"
 done
 echo "ok"

@@ -103,11 +103,14 @@ TEST_F(RecordFileTest, AGamesLineIsWrittenOnceByItsIdentity) {
   EXPECT_EQ(contents(path), line + format_record(other));
   EXPECT_EQ(record_holds(path, game.identity), true);
   // Lines without an identity, or cut short before theirs ends, are no game's.
-  put(path, "1\tx\n" + line.substr(0, line.size() - 3));
+  put(path, "1\tx\n" + line.substr(0, line.find(format_identity(game.identity)) + 10));
   EXPECT_EQ(record_holds(path, game.identity), false);
   // The identity as a field other than the last is no identity either.
   put(path, "\t" + format_identity(game.identity) + "\tx\n");
   EXPECT_EQ(record_holds(path, game.identity), false);
+  // In its own field, with the fields that came after it, it is the game's.
+  put(path, std::string(kIdentityField - 1, '\t') + format_identity(game.identity) + "\t-\t-\n");
+  EXPECT_EQ(record_holds(path, game.identity), true);
   // Past the tail searched, the line is written again: no game is resumed
   // after hundreds of others were recorded.
   put(path, line + std::string(kIdentityTail, '\n'));

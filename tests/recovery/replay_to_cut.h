@@ -75,7 +75,7 @@ class WatchingKeeper final : public GameKeeper {
 
 // How the log's header says its game was dealt.
 inline Dealing dealing_of(const RecoveryHeader& header) {
-  return {header.way, header.seed, header.identity, header.strict, header.day};
+  return {header.way, header.seed, header.identity, header.strict, header.day, header.challenge};
 }
 
 // Plays the log's answers silently through the game loop from the header's
