@@ -52,7 +52,7 @@ TEST(Review, AConfirmedWordThatCountsForNothingIsMarkedAndLeftOut) {
     const testing::ScreenView view = testing::read_screen(screen);
     for (std::size_t i = 0; i + 1 < view.letters.size(); ++i) {
       const std::string word{view.letters[i].first, view.letters[i + 1].first};
-      if (word_counts(word)) continue;
+      if (judge_word(word).counts()) continue;
       played = word;
       return {word, "S",
               std::to_string(view.letters[i].second) + " " +
