@@ -138,7 +138,7 @@ std::optional<GameLog> parse_game_log(std::string_view line) {
 
 GameLog game_log_of(const GameRecord& record) {
   return {record.time,         record.seed,           record.level, record.calibration,
-          record.player_total, record.computer_total, record.moves,  record.strict};
+          record.player_total, record.computer_total, record.moves, record.strict};
 }
 
 std::string review_path(const std::string& record_path) {

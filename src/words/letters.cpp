@@ -18,8 +18,7 @@ bool is_capital_mark(unsigned char second) {
   return second >= 0x80 && second < kCapitalsEnd && second != kTimes;
 }
 bool is_small_mark(unsigned char second) {
-  return second >= 0x80 + kSmallOffset && second < kCapitalsEnd + kSmallOffset &&
-         second != kDivide;
+  return second >= 0x80 + kSmallOffset && second < kCapitalsEnd + kSmallOffset && second != kDivide;
 }
 
 // The second byte of each accented vowel (C3 xx) with its plain capital:
@@ -51,8 +50,8 @@ char plain_vowel(unsigned char second) {
 // The capitals the player types for Italian: À È É Ì Ò Ù (not Á, Í, Ó, Ú,
 // which Italian does not write).
 bool is_italian_capital(unsigned char second) {
-  return second == 0x80 || second == 0x88 || second == 0x89 || second == 0x8C ||
-         second == 0x92 || second == 0x99;
+  return second == 0x80 || second == 0x88 || second == 0x89 || second == 0x8C || second == 0x92 ||
+         second == 0x99;
 }
 
 template <typename Change>
@@ -98,8 +97,8 @@ std::string composed_accents(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const bool accent_follows = i + 2 < text.size() && text[i + 1] == '\xCC' &&
                                 (text[i + 2] == '\x80' || text[i + 2] == '\x81');
-    const char capital = static_cast<char>(
-        text[i] >= 'a' && text[i] <= 'z' ? text[i] - 'a' + 'A' : text[i]);
+    const char capital =
+        static_cast<char>(text[i] >= 'a' && text[i] <= 'z' ? text[i] - 'a' + 'A' : text[i]);
     const std::size_t vowel = kVowels.find(capital);
     if (!accent_follows || vowel == std::string_view::npos) {
       out += text[i];

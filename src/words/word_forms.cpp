@@ -19,7 +19,8 @@ int digit_value(char c) {
 
 std::size_t offset_of(std::string_view digits) {
   std::size_t offset = 0;
-  for (const char c : digits) offset = (offset << kDigitBits) | static_cast<std::size_t>(digit_value(c));
+  for (const char c : digits)
+    offset = (offset << kDigitBits) | static_cast<std::size_t>(digit_value(c));
   return offset;
 }
 

@@ -116,12 +116,13 @@ std::string number_name(int n);
 
 std::string below_hundred(int n) {
   static constexpr std::array<std::string_view, 20> kUnits{
-      "",       "uno",   "due",    "tre",     "quattro",     "cinque",  "sei",
-      "sette",  "otto",  "nove",   "dieci",   "undici",      "dodici",  "tredici",
-      "quattordici", "quindici", "sedici", "diciassette", "diciotto", "diciannove"};
+      "",         "uno",    "due",         "tre",      "quattro",
+      "cinque",   "sei",    "sette",       "otto",     "nove",
+      "dieci",    "undici", "dodici",      "tredici",  "quattordici",
+      "quindici", "sedici", "diciassette", "diciotto", "diciannove"};
   static constexpr std::array<std::string_view, 10> kTens{
-      "", "", "venti", "trenta", "quaranta", "cinquanta", "sessanta", "settanta", "ottanta",
-      "novanta"};
+      "",          "",         "venti",    "trenta",  "quaranta",
+      "cinquanta", "sessanta", "settanta", "ottanta", "novanta"};
   if (n < 20) return std::string(kUnits[static_cast<std::size_t>(n)]);
   std::string tens(kTens[static_cast<std::size_t>(n / 10)]);
   const int unit = n % 10;
@@ -193,8 +194,7 @@ WordJudgement judge_plain(std::string_view word, ItalianDictionary* italian,
   }
   const std::size_t excluded = word.find_first_of(kExcludedLetters);
   if (excluded != std::string_view::npos) {
-    return {WordStanding::ExcludedLetter, typed_lower, false,
-            std::string(1, word[excluded]), {}};
+    return {WordStanding::ExcludedLetter, typed_lower, false, std::string(1, word[excluded]), {}};
   }
   const std::optional<int> noun = lexicon_find(word);
   const auto written = [&] {
@@ -251,8 +251,9 @@ std::string refusal_reason(const WordJudgement& judgement, std::string_view show
   const std::string base = upper_case(judgement.base);
   switch (judgement.standing) {
     case WordStanding::NotLetters:
-      return word + " HA CARATTERI CHE IL TABELLONE NON HA: SOLO LE LETTERE DALLA A ALLA Z, "
-                    "SENZA ACCENTI";
+      return word +
+             " HA CARATTERI CHE IL TABELLONE NON HA: SOLO LE LETTERE DALLA A ALLA Z, "
+             "SENZA ACCENTI";
     case WordStanding::ExcludedLetter:
       return word + " HA LA " + base + ", UNA LETTERA CHE IL GIOCO ESCLUDE";
     case WordStanding::NumberAboveTen:

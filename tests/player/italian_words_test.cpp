@@ -92,10 +92,11 @@ TEST(VerdictAtTheQuestion, WithoutTheItalianDictionaryTheLexiconStillSpeaksAndTh
                                   std::string(kConfirm));
   // The lexicon's own forms need no spelling dictionary.
   EXPECT_EQ(t.turn(), PlayerTurnResult::Repeat);
-  EXPECT_EQ(t.after_prompt(),
-            warning("MANGIAVAMO") +
-                "\n È una forma del verbo mangiare, non un nome: le regole vogliono che si rifiuti." +
-                std::string(kConfirm));
+  EXPECT_EQ(
+      t.after_prompt(),
+      warning("MANGIAVAMO") +
+          "\n È una forma del verbo mangiare, non un nome: le regole vogliono che si rifiuti." +
+          std::string(kConfirm));
   EXPECT_EQ(t.turn(), PlayerTurnResult::Repeat);
   EXPECT_EQ(t.after_prompt(), warning("TASTIERA") +
                                   "\n È un nome singolare del lessico italiano: tastiera." +

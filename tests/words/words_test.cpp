@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         JudgeCase{"DictionaryWordWrittenWithAnAccent", "CITTA", "CITTA", InDictionary, "città", ""},
         JudgeCase{"DictionaryWordTypedWithItsAccent", "CITTA", "CITT\xC3\x80", InDictionary,
                   "città", ""},
-        JudgeCase{"DecomposedAccentReadAsComposed", "CITTA", "CITTA\xCC\x80", InDictionary,
-                  "città", ""},
+        JudgeCase{"DecomposedAccentReadAsComposed", "CITTA", "CITTA\xCC\x80", InDictionary, "città",
+                  ""},
         // però is not pero, the pear tree: the accent left off is said.
         JudgeCase{"FoldedAccentNamed", "PERO", "PER\xC3\x92", InDictionary, "pero", "",
                   "PER\xC3\x92"},
@@ -73,15 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
         JudgeCase{"IrregularPluralUova", "UOVA", "UOVA", Plural, "uova", "uovo"},
         JudgeCase{"IrregularPluralBuoi", "BUOI", "BUOI", Plural, "buoi", "bue"},
         JudgeCase{"IrregularPluralBraccia", "BRACCIA", "BRACCIA", Plural, "braccia", "braccio"},
-        JudgeCase{"ConjugatedVerb", "MANGIAVAMO", "MANGIAVAMO", VerbForm, "mangiavamo",
-                  "mangiare"},
+        JudgeCase{"ConjugatedVerb", "MANGIAVAMO", "MANGIAVAMO", VerbForm, "mangiavamo", "mangiare"},
         JudgeCase{"Infinitive", "MANGIARE", "MANGIARE", VerbForm, "mangiare", "mangiare"},
         JudgeCase{"Adjective", "VELOCE", "VELOCE", Adjective, "veloce", "veloce"},
         JudgeCase{"FormOfAnAdjective", "TRANQUILLA", "TRANQUILLA", Adjective, "tranquilla",
                   "tranquillo"},
         // Real words that the lists lack: only the spelling dictionary knows them.
-        JudgeCase{"RealNounTheListsLack", "MATTARELLO", "MATTARELLO", NotInLists, "mattarello",
-                  ""},
+        JudgeCase{"RealNounTheListsLack", "MATTARELLO", "MATTARELLO", NotInLists, "mattarello", ""},
         JudgeCase{"Adverb", "ABBASTANZA", "ABBASTANZA", NotInLists, "abbastanza", ""},
         // A locale that is not UTF-8 keeps the accent's bytes in the word.
         JudgeCase{"AccentKeptByTheLocale", "CITT\xC3\x80", "CITT\xC3\x80", NotLetters,
@@ -99,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The rules' exceptions: every colour in its singulars, alike.
         JudgeCase{"ColourOfTheDictionary", "NERO", "NERO", InDictionary, "nero", ""},
         JudgeCase{"FeminineColour", "NERA", "NERA", Exception, "nera", "i colori"},
-        JudgeCase{"FeminineColourOfTheLexicon", "ROSSA", "ROSSA", Exception, "rossa",
-                  "i colori"},
+        JudgeCase{"FeminineColourOfTheLexicon", "ROSSA", "ROSSA", Exception, "rossa", "i colori"},
         JudgeCase{"ColourPlural", "ROSSE", "ROSSE", Plural, "rosse", "rossa"},
         JudgeCase{"NumberToTen", "DIECI", "DIECI", InDictionary, "dieci", ""}),
     [](const ::testing::TestParamInfo<JudgeCase>& info) { return std::string(info.param.name); });
@@ -153,7 +150,10 @@ TEST(RefusalReason, NamesWhatTheWordIs) {
 TEST(Letters, OneCaseFoldingForPlainAndAccentedLetters) {
   EXPECT_EQ(lower_case("CITT\xC3\x80 \xC3\x88"), "citt\xC3\xA0 \xC3\xA8");
   EXPECT_EQ(upper_case("citt\xC3\xA0 perch\xC3\xA9"), "CITT\xC3\x80 PERCH\xC3\x89");
-  EXPECT_EQ(lower_case("\xC3\x97\xE2\x82\xAC" "1"), "\xC3\x97\xE2\x82\xAC" "1");  // ×, €: as they are
+  EXPECT_EQ(lower_case("\xC3\x97\xE2\x82\xAC"
+                       "1"),
+            "\xC3\x97\xE2\x82\xAC"
+            "1");  // ×, €: as they are
   EXPECT_EQ(composed_accents("CITTA\xCC\x80 perche\xCC\x81"), "CITT\xC3\x80 perch\xC3\xA9");
   EXPECT_EQ(composed_accents("N\xCC\x80"), "N\xCC\x80");  // no such letter in Italian
   EXPECT_EQ(ascii_text("\xC3\x88 UN NOME: citt\xC3\xA0, pi\xC3\xB9 \xE2\x86\x92 \xC3\x91"),
