@@ -143,7 +143,7 @@ std::string ascii_text(std::string_view text) {
       continue;
     }
     const auto second = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    const char vowel = c == kLead ? plain_vowel(second) : 0;
+    const char vowel = c == kLead ? plain_vowel(second) : '\0';
     if (vowel != 0) {
       out += second >= 0x80 + kSmallOffset ? static_cast<char>(vowel - 'A' + 'a') : vowel;
       out += '\'';

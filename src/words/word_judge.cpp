@@ -155,6 +155,20 @@ bool is_number_above_ten(std::string_view word) {
   return std::binary_search(numbers.begin(), numbers.end(), word);
 }
 
+// Whether the game's Dictionary holds `word`: the same answer as
+// dictionary_find, from its entries sorted once, as the judge is asked for
+// every word of the lexicon when the words that count are listed.
+bool in_dictionary(std::string_view word) {
+  static const std::vector<std::string_view> sorted = [] {
+    std::vector<std::string_view> entries;
+    entries.reserve(static_cast<std::size_t>(dictionary_size()));
+    for (int i = 0; i < dictionary_size(); ++i) entries.push_back(dictionary_entry(i));
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  }();
+  return std::binary_search(sorted.begin(), sorted.end(), word);
+}
+
 // The form to show of a lexicon word: the one typed, accents and all, when
 // it is one of its forms, else the usual one (CITTA: città).
 std::string lexicon_form(int index, std::string_view typed_lower) {
@@ -204,7 +218,7 @@ WordJudgement judge_plain(std::string_view word, ItalianDictionary* italian,
     }
     return lower_case(word);
   };
-  if (dictionary_find(word)) return {WordStanding::InDictionary, written(), false, {}, {}};
+  if (in_dictionary(word)) return {WordStanding::InDictionary, written(), false, {}, {}};
   if (const Admitted* a = admitted(word)) {
     return {WordStanding::Exception, written(), false, std::string(a->kind), {}};
   }
@@ -247,7 +261,7 @@ WordJudgement judge_word(std::string_view word, ItalianDictionary* italian,
 }
 
 std::string refusal_reason(const WordJudgement& judgement, std::string_view shown) {
-  const std::string word(shown);
+  std::string word(shown);
   const std::string base = upper_case(judgement.base);
   switch (judgement.standing) {
     case WordStanding::NotLetters:
@@ -330,12 +344,16 @@ const std::vector<std::string_view>& counting_words() {
     all.reserve(static_cast<std::size_t>(dictionary_size() + lexicon_size()));
     for (int i = 0; i < dictionary_size(); ++i) all.push_back(dictionary_entry(i));
     std::vector<std::string_view> others;
+    others.reserve(kAdmitted.size() + static_cast<std::size_t>(lexicon_size()));
     for (const Admitted& a : kAdmitted) others.push_back(a.word);
     for (int i = 0; i < lexicon_size(); ++i) others.push_back(lexicon_entry(i));
     std::sort(others.begin(), others.end());
     others.erase(std::unique(others.begin(), others.end()), others.end());
     for (const std::string_view word : others) {
-      if (!dictionary_find(word) && judge_word(word).counts()) all.push_back(word);
+      const WordJudgement judgement = judge_word(word);
+      if (judgement.counts() && judgement.standing != WordStanding::InDictionary) {
+        all.push_back(word);
+      }
     }
     return all;
   }();

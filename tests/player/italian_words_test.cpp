@@ -295,3 +295,26 @@ TEST(AccentedCapitals, AreReadPlainOnAUtf8TerminalAndShownAccented) {
 
 }  // namespace
 }  // namespace spiraletto
+
+namespace spiraletto {
+namespace {
+
+// A word confirmed that counts for nothing is played and scored, but it is
+// never the game's best word, which the record keeps for the statistics.
+TEST(BestWord, IsOnlyAWordThatCounts) {
+  TurnFixture t;
+  t.place("CANI", {0, 1, 2, 3});
+  t.place("CASA", {300, 350, 400, 450});  // far apart: fewer points than CANI
+  for (const char* line : {"CANI", "S", "0 1 2 3"}) t.answer(line);
+  EXPECT_EQ(t.turn(), PlayerTurnResult::Committed);
+  EXPECT_GT(t.game().player.move_points, 0);
+  EXPECT_EQ(t.game().best_word, "");
+  const int cani_points = t.game().player.move_points;
+  for (const char* line : {"CASA", "300 350 400 450"}) t.answer(line);
+  EXPECT_EQ(t.turn(), PlayerTurnResult::Committed);
+  EXPECT_LT(t.game().player.move_points, cani_points);
+  EXPECT_EQ(t.game().best_word, "CASA");
+}
+
+}  // namespace
+}  // namespace spiraletto
