@@ -10,6 +10,11 @@
 // before and after it: nothing of the lexicon is paged in before), a look-up
 // through the one room that decides what counts, and the list of every word
 // that counts, which the review builds on its first search.
+//
+// The forms that give a refusal its reason (plurals, adjectives' and verbs'
+// forms), compiled in: the first verdict that needs them in a fresh process
+// (run it alone, --benchmark_filter=FormsFirst, for the resident size before
+// and after), and a verdict through them.
 #include "words/words.h"
 
 #include <benchmark/benchmark.h>
@@ -22,6 +27,7 @@
 
 #include "words/italian_dictionary.h"
 #include "words/lexicon.h"
+#include "words/word_forms.h"
 
 namespace {
 
@@ -89,13 +95,30 @@ void LexiconFirstLookUp(benchmark::State& state) {
 }
 BENCHMARK(LexiconFirstLookUp)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
+void FormsFirstVerdict(benchmark::State& state) {
+  const double before = rss_kib();
+  double after = before;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(judge_word("MANGIAVAMO", nullptr));
+    after = rss_kib();
+  }
+  state.counters["rss_before_KiB"] = before;
+  state.counters["rss_after_KiB"] = after;
+  state.counters["forms"] = kWordFormCount;
+}
+BENCHMARK(FormsFirstVerdict)->Iterations(1)->Unit(benchmark::kMicrosecond);
+
 void JudgeWord(benchmark::State& state, const char* word) {
   for (auto _ : state) benchmark::DoNotOptimize(judge_word(word, nullptr));
 }
 BENCHMARK_CAPTURE(JudgeWord, DictionaryWord, "CASA")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(JudgeWord, LexiconNoun, "TASTIERA")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(JudgeWord, AccentedNoun, "ABILITA")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(JudgeWord, NoNoun, "ZQXWV")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(JudgeWord, Plural, "TAVOLI")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(JudgeWord, VerbForm, "MANGIAVAMO")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(JudgeWord, Adjective, "VELOCE")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(JudgeWord, NumberAboveTen, "VENTI")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(JudgeWord, NoWord, "ZQZQV")->Unit(benchmark::kMicrosecond);
 
 void CountingWords(benchmark::State& state) {
   std::size_t count = 0;

@@ -56,17 +56,22 @@ KeyRouter::Route KeyRouter::sort_pasted() {
 
 // One character of the locale's encoding from the front of what the editor
 // was given.  A byte that starts none cannot be given to the editor: it is
-// kept aside, so that the player can be told; a character still cut off
-// waits for its rest.
+// kept aside, so that the player can be told, and a '?' stands in the line
+// for the character it starts (CITTÀ in the C locale is CITT?, never the
+// word CITT); a character still cut off waits for its rest.
 bool KeyRouter::take_char(wchar_t& c) {
   while (!for_editor_.empty()) {
     std::mbstate_t state{};
     const std::size_t used = std::mbrtowc(&c, for_editor_.data(), for_editor_.size(), &state);
     if (used == static_cast<std::size_t>(-2)) return false;
     if (used == static_cast<std::size_t>(-1)) {
+      const auto byte = static_cast<unsigned char>(for_editor_.front());
       refused_ += for_editor_.front();
       for_editor_.erase(0, 1);
-      continue;
+      constexpr unsigned char kContinuation = 0xC0;  // 10xxxxxx: the rest of a UTF-8 character
+      if ((byte & kContinuation) == 0x80) continue;
+      c = L'?';
+      return true;
     }
     for_editor_.erase(0, used == 0 ? 1 : used);
     return true;

@@ -1,5 +1,6 @@
 #include "console/keyboard.h"
 
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -44,11 +45,20 @@ int columns_of(std::string_view text) {
 }
 
 // What a player reads where the line editor could not take bytes typed: the
-// locale's encoding has no character for them.
+// locale's encoding has no character for them.  In a UTF-8 locale they are
+// no UTF-8 (a terminal set to another encoding); in any other, most likely
+// an accented letter that the encoding lacks, which the Board lacks too.
 std::string refused_bytes_notice(std::string_view refused) {
-  return "Caratteri non accettati (" + visible_controls(refused, TextEncoding::Bytes) +
-         "): la codifica dei caratteri in uso (LC_CTYPE) non li ammette. Per le lettere "
-         "accentate avvia il gioco con un locale UTF-8, per esempio LANG=C.UTF-8.";
+  const std::string bytes = visible_controls(refused, TextEncoding::Bytes);
+  const char* codeset = ::nl_langinfo(CODESET);
+  if (codeset != nullptr && std::string_view(codeset) == "UTF-8") {
+    return "Caratteri non accettati (" + bytes +
+           "): non sono testo UTF-8 valido; il terminale scrive in un'altra codifica?";
+  }
+  return "Caratteri non accettati (" + bytes +
+         "): la codifica dei caratteri in uso (LC_CTYPE) non li ammette. Il tabellone non "
+         "ha lettere accentate: scrivi la parola senza accento (per esempio CITTA); per "
+         "vederle, avvia il gioco con un locale UTF-8, per esempio LANG=C.UTF-8.";
 }
 
 // Back to where the line the cursor stands on starts, also where it wrapped

@@ -64,7 +64,8 @@ GameLog game_log_of(const Game& game, std::int64_t time) {
           game.state.calibration,
           game.state.player.total,
           game.state.computer.total,
-          game.moves};
+          game.moves,
+          game.strict};
 }
 
 // The review of a game just finished, worked out once when first asked for:

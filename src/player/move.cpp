@@ -67,7 +67,10 @@ bool is_lower_case(std::string_view character, TextEncoding encoding) {
 bool is_word_move(std::string_view move) { return !move.empty() && move != kPass; }
 
 // Keeps the game's best word for the player's record; no rule reads it.
+// Only a word that counts: one the player confirmed that counts for nothing
+// is no best word, as the review says of it.
 void note_best_word(GameState& game, std::string_view word) {
+  if (!judge_word(word).counts()) return;
   if (game.best_word.empty() || game.player.move_points > game.best_word_points) {
     game.best_word = std::string(word);
     game.best_word_points = game.player.move_points;

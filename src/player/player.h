@@ -61,14 +61,17 @@ PlayerTurnResult player_turn(Console& console, GameState& game, Board& board,
                              LetterInventory& inventory, const WordRules& rules = {},
                              const TurnRules& turn = {});
 
-// The line that the question follows on a console that shows extras: what
-// counts says of the word (a noun of the lexicon; Italian but no singular
-// noun; unknown), and, the first time only, that the Italian dictionary is
-// not installed when its reason was needed.
-std::string verdict_line(const WordJudgement& judgement, ItalianDictionary* italian);
+// The line that the question follows on a console that shows extras: the
+// judgement of the word (a noun of the lexicon, a plural, a form of a verb,
+// a word the lists lack, ...), and, the first time only, that the Italian
+// dictionary is not installed when its reason was needed.  `shown` is the
+// word as the game repeats it, named with an accent left off to read it.
+std::string verdict_line(const WordJudgement& judgement, ItalianDictionary* italian,
+                         std::string_view shown = {});
 
 // The line that refuses, under strict rules, a word that does not count,
-// with the reason; `shown` is the word as the game repeats it.
+// with the reason from the same judgement; `shown` is the word as the game
+// repeats it.
 std::string strict_refusal_line(const WordJudgement& judgement, std::string_view shown);
 
 // The line that opens a strict game when only the game's Dictionary counts

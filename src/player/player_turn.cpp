@@ -56,70 +56,64 @@ PlayerTurnResult commit(Console& console, GameState& game, Board& board, std::st
   return committed(console);
 }
 
-// A word that the game's Dictionary does not know, under strict rules:
-// played when it counts (a noun of the lexicon), else refused with the
-// reason.
-bool accept_strictly(Console& console, std::string_view word, std::string_view typed,
-                     std::string_view shown, const WordRules& rules) {
-  const WordJudgement judgement = judge_word(word, rules.italian, typed);
-  if (judgement.counts()) {
-    console.write("\n BENE, È UN NOME DEL LESSICO ITALIANO: ");
-    console.write(shown);
-    console.write(" (" + judgement.form + ")");
-    return true;
-  }
-  reject(console, strict_refusal_line(judgement, shown));
-  return false;
+// A line of the game's own as the player's terminal can show it: in a
+// locale that is not UTF-8 its accented letters as the game's screens write
+// them (È: E').
+std::string readable(const Console& console, std::string_view line) {
+  if (console.typed_text().encoding == TextEncoding::Utf8) return std::string(line);
+  return ascii_text(line);
 }
 
-// The capitals of a word in UTF-8 small letters: a to z and à to ù.
-std::string upper_case(std::string_view word) {
-  std::string upper;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    const auto c = static_cast<unsigned char>(word[i]);
-    if (c >= 'a' && c <= 'z') {
-      upper += static_cast<char>(c - 'a' + 'A');
-    } else if (c == 0xC3 && i + 1 < word.size() &&
-               static_cast<unsigned char>(word[i + 1]) >= 0xA0) {
-      upper += word[i];
-      upper += static_cast<char>(static_cast<unsigned char>(word[i + 1]) - 0x20);
-      ++i;
-    } else {
-      upper += word[i];
-    }
-  }
-  return upper;
+// The accent left off to read the word, named after it: " (PERÒ → PERO)".
+std::string folded_note(const WordJudgement& judgement, std::string_view shown) {
+  if (judgement.folded.empty()) return {};
+  return " (" + judgement.folded + " → " + std::string(shown) + ")";
 }
 
 // The Dictionary step: a known word is announced; an unknown one is played
 // only when the player confirms it with exactly "S" or "s".  Under strict
-// rules the Italian dictionary decides instead of the player.  Gives false
-// when the word is dropped (after a refusal's pause, or an answer other
-// than "S" or "s").
+// rules the judgement decides instead of the player: a word that counts is
+// played, any other refused with its reason.  Gives false when the word is
+// dropped (after a refusal's pause, or an answer other than "S" or "s").
 bool accept_word(Console& console, std::string_view word, std::string_view typed,
                  const WordRules& rules) {
   const std::string shown = as_repeated(word, console.typed_text());
-  if (dictionary_find(word)) {
+  const bool extras = console.shows_extras();
+  // The Italian dictionary only where its reason is shown: plain play never
+  // reads it.
+  const WordJudgement judgement =
+      judge_word(word, rules.strict || extras ? rules.italian : nullptr, typed);
+  if (judgement.standing == WordStanding::InDictionary) {
     console.write(kKnownWord);
     console.write(shown);
     // A terminal shows a word that Italian writes with an accent as it is
-    // written (CITTA: città).
-    if (console.shows_extras()) {
-      const WordJudgement judgement = judge_word(word, nullptr, typed);
-      if (!std::all_of(judgement.form.begin(), judgement.form.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        console.write(" (" + judgement.form + ")");
+    // written (CITTA: città), and an accent left off to read it.
+    if (extras) {
+      std::string extra = folded_note(judgement, shown);
+      if (extra.empty() && !std::all_of(judgement.form.begin(), judgement.form.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x80;
+          })) {
+        extra = " (" + judgement.form + ")";
       }
+      console.write(readable(console, extra));
     }
     return true;
   }
-  if (rules.strict) return accept_strictly(console, word, typed, shown, rules);
+  if (rules.strict) {
+    if (!judgement.counts()) {
+      reject(console, readable(console, strict_refusal_line(judgement, shown)));
+      return false;
+    }
+    console.write(readable(console, "\n BENE, " + counting_reason(judgement) + ": " + shown + " (" +
+                                        judgement.form + ")" + folded_note(judgement, shown)));
+    return true;
+  }
   console.write(" ATTENZIONE! Non conosco la parola: ");
   console.write(shown);
   console.write(kUnknownWord);
-  if (console.shows_extras()) {
+  if (extras) {
     // The question stays on the verdict's last line; the lines fit the window.
-    console.write_fitted(verdict_line(judge_word(word, rules.italian, typed), rules.italian) +
+    console.write_fitted(readable(console, verdict_line(judgement, rules.italian, shown)) +
                          std::string(kConfirm));
   } else {
     console.write(kConfirm);
@@ -215,27 +209,14 @@ PlayerTurnResult player_turn(Console& console, GameState& game, Board& board,
   return play_move(console, game, board, inventory, line, rules);
 }
 
-std::string verdict_line(const WordJudgement& judgement, ItalianDictionary* italian) {
-  switch (judgement.standing) {
-    case WordStanding::InDictionary:
-      return "\n È una parola del dizionario del gioco: " + judgement.form + ".";
-    case WordStanding::Noun:
-      return "\n È un nome singolare del lessico italiano: " + judgement.form + ".";
-    case WordStanding::NotNoun:
-      return "\n Il dizionario italiano la conosce (" + judgement.form + ")" +
-             (judgement.base.empty()
-                  ? std::string()
-                  : (is_infinitive(judgement.base) ? ", forma del verbo " : ", forma di ") +
-                        judgement.base) +
-             ", ma non è un nome singolare: le regole del gioco vogliono che si rifiuti.";
-    case WordStanding::Unknown:
-      break;
-  }
-  if (!judgement.italian_missing) {
-    return "\n Né il lessico dei nomi né il dizionario italiano conoscono la parola.";
-  }
-  std::string line = "\n Il lessico dei nomi non conosce la parola.";
-  if (italian != nullptr && italian->tell_missing()) {
+std::string verdict_line(const WordJudgement& judgement, ItalianDictionary* italian,
+                         std::string_view shown) {
+  const std::string sentence = judgement_sentence(judgement);
+  // Its first letter a capital: È, or a plain letter.
+  const std::size_t first = static_cast<unsigned char>(sentence.front()) >= 0x80 ? 2 : 1;
+  std::string line = "\n " + upper_case(sentence.substr(0, first)) + sentence.substr(first) +
+                     folded_note(judgement, shown) + ".";
+  if (judgement.italian_missing && italian != nullptr && italian->tell_missing()) {
     line += "\n Il dizionario italiano non è installato: lo porta il pacchetto " +
             std::string(kItalianDictionaryPackage) + ".";
   }
@@ -244,21 +225,8 @@ std::string verdict_line(const WordJudgement& judgement, ItalianDictionary* ital
 
 std::string strict_refusal_line(const WordJudgement& judgement, std::string_view shown) {
   constexpr std::string_view kStrictEnd = ": IN MODALITÀ RIGOROSA NON SI PUÒ GIOCARE, RIPETI!";
-  std::string reason;
-  if (judgement.standing == WordStanding::NotNoun) {
-    if (judgement.base.empty()) {
-      reason = std::string(shown) + " (" + judgement.form + ") NON È UN NOME SINGOLARE";
-    } else {
-      reason = std::string(shown) +
-               (is_infinitive(judgement.base) ? " È UNA FORMA DEL VERBO " : " È UNA FORMA DI ") +
-               upper_case(judgement.base) + ", NON UN NOME SINGOLARE";
-    }
-  } else if (judgement.italian_missing) {
-    reason = "IL LESSICO DEI NOMI NON CONOSCE LA PAROLA " + std::string(shown);
-  } else {
-    reason = "NESSUN DIZIONARIO CONOSCE LA PAROLA " + std::string(shown);
-  }
-  return "\n ERRORE! " + reason + std::string(kStrictEnd);
+  return "\n ERRORE! " + refusal_reason(judgement, shown) + folded_note(judgement, shown) +
+         std::string(kStrictEnd);
 }
 
 std::optional<std::string> strict_without_italian_line(const ItalianDictionary* italian) {

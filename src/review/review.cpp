@@ -126,9 +126,10 @@ std::optional<Review> review_game(const GameLog& log) {
     review.time = log.time;
     review.seed = log.seed;
     review.level = log.level;
+    review.strict = log.strict;
     review.turns = std::move(played.turns);
     for (ReviewTurn& turn : review.turns) {
-      turn.counts = turn.move == kPass || word_counts(turn.move);
+      turn.counts = turn.move == kPass || judge_word(turn.move).counts();
       if (turn.counts) review.player_points += turn.gain;
       review.best_points += turn.best.points;
     }
@@ -153,7 +154,7 @@ std::string review_text(const Review& review) {
   std::string text = " REVISIONE DELLA PARTITA finita il " + format_local(review.time) +
                      ", livello " + level + "\n";
   text += " Lo stesso tabellone: spiraletto --seed " + std::to_string(review.seed) +
-          ", poi il livello " + level + ".\n\n";
+          (review.strict ? " --rigoroso" : "") + ", poi il livello " + level + ".\n\n";
   text +=
       " Per ogni turno, la mossa migliore che il tabellone offriva in quel momento: la\n"
       " parola del Dizionario o il nome del lessico non ancora giocato che ti avrebbe\n"

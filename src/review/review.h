@@ -28,6 +28,7 @@ struct GameLog {
   int player_total = 0;      // the final totals: a replay that ends elsewhere is refused
   int computer_total = 0;
   std::vector<PlayedMove> moves;
+  bool strict = false;  // played on known words only (--rigoroso)
 
   bool operator==(const GameLog&) const = default;
 };
@@ -48,6 +49,7 @@ struct Review {
   std::int64_t time = 0;  // when the game ended, as its log says
   unsigned seed = 0;      // the Board's seed, which deals the same Board again
   int level = 1;
+  bool strict = false;  // the same Board is dealt again for a strict game
   std::vector<ReviewTurn> turns;
   long player_points = 0;  // the sum of the gains of the turns whose move counts
   long best_points = 0;    // the sum of the best moves' points

@@ -11,6 +11,9 @@ namespace spiraletto {
 
 namespace {
 
+// The last field of a strict game's line (no move is written in small letters).
+constexpr std::string_view kStrictMark = "rigorosa";
+
 std::vector<std::string_view> split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
   for (std::size_t start = 0;;) {
@@ -93,11 +96,16 @@ std::string format_game_log(const GameLog& log, std::uint64_t identity) {
     }
   }
   if (identity != 0) line += '\t' + format_identity(identity);
+  // Added at the end, and only for a strict game: every other line stays
+  // as older releases wrote it.
+  if (log.strict) line += '\t' + std::string(kStrictMark);
   return line + '\n';
 }
 
 std::optional<GameLog> parse_game_log(std::string_view line) {
   std::vector<std::string_view> fields = split(line, '\t');
+  const bool strict = fields.back() == kStrictMark;
+  if (strict) fields.pop_back();
   // The game's identity, which no move can be mistaken for, says nothing
   // to the review.
   if (parse_identity(fields.back())) fields.pop_back();
@@ -124,12 +132,13 @@ std::optional<GameLog> parse_game_log(std::string_view line) {
     if (!move) return std::nullopt;
     log.moves.push_back(std::move(*move));
   }
+  log.strict = strict;
   return log;
 }
 
 GameLog game_log_of(const GameRecord& record) {
   return {record.time,         record.seed,           record.level, record.calibration,
-          record.player_total, record.computer_total, record.moves};
+          record.player_total, record.computer_total, record.moves, record.strict};
 }
 
 std::string review_path(const std::string& record_path) {

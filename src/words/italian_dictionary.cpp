@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "words/letters.h"
+
 #ifdef SPIRALETTO_HAVE_HUNSPELL
 #include <hunspell.hxx>
 #endif
@@ -28,12 +30,6 @@ bool readable_file(const std::string& path) {
 }
 
 [[maybe_unused]] bool is_capital(char c) { return c >= 'A' && c <= 'Z'; }
-
-std::string lower_case(std::string_view word) {
-  std::string lower(word);
-  for (char& c : lower) c = static_cast<char>(c - 'A' + 'a');
-  return lower;
-}
 
 // A character as UTF-8.  REQUIRES: code < 0x800.
 std::string utf8(char32_t code) {

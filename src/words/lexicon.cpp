@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "words/letters.h"
+
 namespace spiraletto {
 
 int lexicon_size() { return kLexiconSize; }
@@ -33,9 +35,7 @@ std::vector<std::string> lexicon_forms(int index) {
       kLexiconForms, end, index, [](const LexiconForms& f, int i) { return f.index < i; });
   std::vector<std::string> forms;
   if (found == end || found->index != index) {
-    std::string lower(lexicon_entry(index));
-    for (char& c : lower) c = static_cast<char>(c - 'A' + 'a');
-    forms.push_back(std::move(lower));
+    forms.push_back(lower_case(lexicon_entry(index)));
     return forms;
   }
   std::string_view rest(found->text, ::strnlen(found->text, kLexiconFormsSlot));

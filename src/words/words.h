@@ -1,9 +1,14 @@
 // What counts as a word of the game, decided here for every caller (the
-// word check, strict play, the board of the day, the review): a word counts
-// when the game's Dictionary holds it or the lexicon of singular nouns does.
-// The Italian spelling dictionary (Hunspell) only gives the reason a word
-// does not count, and the written form of a word the lexicon lacks.  Pure
-// but for that dictionary, which is read on the first word that needs it;
+// word check, strict play, the board of the day, the review, the record):
+// one judge says whether a word counts and, when it does not, why.  A word
+// counts when the game's Dictionary holds it, when the rules admit it by
+// exception (the days, the months, ZERO and the numbers to DIECI, the
+// colours, the notes) or when it is a singular noun of the lexicon, unless
+// the rules exclude it (a letter the Board never holds, a number above ten).
+// The reason of a refusal comes from the lexicon's own forms (a plural, a
+// form of an adjective or of a verb); the Italian spelling dictionary
+// (Hunspell) is asked only for a word that none of those knows.  Pure but
+// for that dictionary, which is read on the first word that needs it;
 // nothing here talks to the player.
 #pragma once
 
@@ -14,14 +19,24 @@
 #include <vector>
 
 #include "words/italian_dictionary.h"
+#include "words/letters.h"
 
 namespace spiraletto {
 
 enum class WordStanding {
+  // Words that count.
   InDictionary,  // the game's own Dictionary holds it
-  Noun,          // a singular noun of the lexicon: it counts
-  NotNoun,       // Italian (the spelling dictionary knows it), but no singular noun
-  Unknown,       // neither the lexicon nor the spelling dictionary knows it
+  Exception,     // admitted by the rules' exceptions: `base` says which ("i colori")
+  Noun,          // a singular noun of the lexicon
+  // Words that do not count.
+  NotLetters,      // holds a character that is no capital A to Z (an accent the locale kept)
+  ExcludedLetter,  // holds J, K, W, X or Y: `base` is the first of them
+  NumberAboveTen,  // a number the rules exclude
+  Plural,          // the plural of the noun `base`
+  Adjective,       // a form of the adjective `base` (the adjective itself when form == base)
+  VerbForm,        // a form of the verb `base` (its infinitive when form == base)
+  NotInLists,      // Italian (the spelling dictionary knows it), but in none of the game's lists
+  Unknown,         // nothing knows it
 };
 
 struct WordJudgement {
@@ -32,36 +47,51 @@ struct WordJudgement {
   // The spelling dictionary was needed for the reason and is not installed
   // (the standing is then Unknown).
   bool italian_missing = false;
-  // NotNoun only: what the word is a form of ("mangiare" for MANGIAVAMO,
-  // "cane" for CANI) when the spelling dictionary says; else empty.
+  // What the word is a form of, or the kind of exception, or the excluded
+  // letter (see WordStanding); for NotInLists the spelling dictionary's stem
+  // when it gives one.  UTF-8 small letters.
   std::string base;
+  // The word as typed (UTF-8 capitals) when an accent was left off to read
+  // it and the result is not that word written otherwise (PERÒ read as PERO,
+  // the pear tree); else empty.
+  std::string folded;
 
   bool counts() const {
-    return standing == WordStanding::InDictionary || standing == WordStanding::Noun;
+    return standing == WordStanding::InDictionary || standing == WordStanding::Exception ||
+           standing == WordStanding::Noun;
   }
   bool operator==(const WordJudgement&) const = default;
 };
 
-// The judgement on `word` (capital letters A to Z, as the Board holds
-// them).  `typed` is the word as the player typed it, accented capitals
-// included (read_accented_capitals); of several written forms the one typed
-// is shown.  `italian` is asked only for a word that does not count; null:
-// there is none to ask.
-WordJudgement judge_word(std::string_view word, ItalianDictionary* italian,
+// The judgement on `word` (capital letters, as the Board holds them).
+// `typed` is the word as the player typed it, accented capitals included
+// (read_accented_capitals); of several written forms the one typed is
+// shown.  `italian` is asked only for a word that none of the game's lists
+// knows; null: there is none to ask.  This is the one place that says
+// whether a word counts.
+WordJudgement judge_word(std::string_view word, ItalianDictionary* italian = nullptr,
                          std::string_view typed = {});
 
-// Whether `base` is the infinitive of a verb (-are, -ere, -ire, -rre):
-// the word it was taken from is then a verb form.
-bool is_infinitive(std::string_view base);
+// Why a word does not count, in capitals, starting with the word as `shown`:
+// "TAVOLI È IL PLURALE DI TAVOLO", "MATTARELLO NON È NELLE LISTE DEL GIOCO".
+// REQUIRES: !judgement.counts().
+std::string refusal_reason(const WordJudgement& judgement, std::string_view shown);
 
-// Whether `word` counts; asks no spelling dictionary.
-bool word_counts(std::string_view word);
+// What the judgement says of a word, as a sentence in small letters for the
+// line before the question ("è il plurale di tavolo", "è un nome singolare
+// del lessico italiano: tastiera"), without the word.
+std::string judgement_sentence(const WordJudgement& judgement);
+
+// Why a word counts although the Dictionary lacks it, in capitals ("È UN
+// NOME DEL LESSICO ITALIANO", "LE REGOLE AMMETTONO I COLORI").
+// REQUIRES: judgement.counts().
+std::string counting_reason(const WordJudgement& judgement);
 
 // Every word that counts, for a search over them all: the game's Dictionary
 // entries in their order (index i is Dictionary entry i, repeated entries
-// included), then the lexicon's nouns that the Dictionary lacks, sorted.
-// Built on the first call, which reads the whole lexicon; the views point
-// into the constant tables.
+// included), then the other words that count (the rules' exceptions and the
+// lexicon's nouns), sorted.  Built on the first call, which reads the whole
+// lexicon; the views point into constant tables.
 const std::vector<std::string_view>& counting_words();
 
 // The set of words that count, in a few words for the player
@@ -71,10 +101,5 @@ std::string_view word_set_name();
 // The identity of that set for the rules' identity: the lexicon's source and
 // digest; reads nothing of the list itself.
 std::string word_set_identity();
-
-// A word typed in UTF-8 with the accented capitals À È É Ì Ò Ù read with
-// their plain letters (CITTÀ: CITTA), the Board having none; nullopt when
-// `typed` holds none of them.
-std::optional<std::string> read_accented_capitals(std::string_view typed);
 
 }  // namespace spiraletto

@@ -2,7 +2,8 @@
 # The Italian dictionary on a real terminal, through the console that keeps
 # a game for recovery: an ordinary game shows its verdict on a word before
 # the question; a game under --rigoroso says so on the score line and
-# refuses a word that no dictionary knows, without the question.
+# refuses a word that no dictionary knows, without the question, with a
+# reason that a terminal outside UTF-8 shows too.
 set -u
 bin=$(realpath "$1")
 # shellcheck source=tmux_lib.bash
@@ -25,7 +26,9 @@ fi
 export SPIRALETTO_REGISTRO=1 XDG_STATE_HOME=$work/state
 
 tm -f /dev/null new-session -d -s italian -x 200 -y 50 \
-  "tmux -L $server wait-for go; TERM=xterm-256color '$bin' -s 42 && TERM=xterm-256color '$bin' -s 42 -r;
+  "tmux -L $server wait-for go; export LANG=C.UTF-8; unset LC_ALL LC_CTYPE;
+   TERM=xterm-256color '$bin' -s 42 && TERM=xterm-256color '$bin' -s 42 -r &&
+   LC_ALL=C TERM=xterm-256color '$bin' -s 42 -r;
    echo \$? >'$work/status.tmp'; mv '$work/status.tmp' '$work/status'"
 tm set-option -t italian remain-on-exit on
 tm wait-for -S go
@@ -35,7 +38,7 @@ through_the_menus 5
 wait_for "QUALE PAROLA VUOI INSERIRE?"
 shows "RIGOROSO" && fail "an ordinary game shown as strict"
 type_line MANGIAVAMO
-wait_for " Il dizionario italiano la conosce (mangiavamo), forma del verbo mangiare, ma non è un nome singolare: le regole del gioco vogliono che si rifiuti. LA CONFERMI? (S/N)"
+wait_for " È una forma del verbo mangiare, non un nome: le regole vogliono che si rifiuti. LA CONFERMI? (S/N)"
 pane | grep -qxF -- "$warning" || fail "the warning is not a line of its own"
 type_line N
 wait_for "TURNO DI GIOCO: 0"
@@ -44,17 +47,27 @@ type_line u
 through_the_menus 5
 wait_for "QUALE PAROLA VUOI INSERIRE?"
 shows "LIVELLO: (ALTO)st RIGOROSO >LETTERE NEL TABELLONE: 150" || fail "no strict mode on the score line"
-type_line ZQXWV
-wait_for " ERRORE! NESSUN DIZIONARIO CONOSCE LA PAROLA ZQXWV: IN MODALITÀ RIGOROSA NON SI PUÒ GIOCARE, RIPETI!"
-shows "LA CONFERMI? (S/N)" && fail "a strict game asked to confirm ZQXWV"
+type_line ZQZQV
+wait_for " ERRORE! NESSUN DIZIONARIO CONOSCE LA PAROLA ZQZQV: IN MODALITÀ RIGOROSA NON SI PUÒ GIOCARE, RIPETI!"
+shows "LA CONFERMI? (S/N)" && fail "a strict game asked to confirm ZQZQV"
 wait_for "Premi un tasto per continuare..."
 tm send-keys -t italian Space
 wait_for "TURNO DI GIOCO: 0"
 type_line MANGIAVAMO
-wait_for " ERRORE! MANGIAVAMO È UNA FORMA DEL VERBO MANGIARE, NON UN NOME SINGOLARE: IN MODALITÀ RIGOROSA NON SI PUÒ GIOCARE, RIPETI!"
+wait_for " ERRORE! MANGIAVAMO È UNA FORMA DEL VERBO MANGIARE: IN MODALITÀ RIGOROSA NON SI PUÒ GIOCARE, RIPETI!"
+wait_for "Premi un tasto per continuare..."
+tm send-keys -t italian Space
+wait_until last_line_is " QUALE PAROLA VUOI INSERIRE?" || fail "no new screen after the pause"
+type_line u
+
+# Outside UTF-8 the reason keeps its accents as the game's screens write them.
+through_the_menus 5
+wait_for "QUALE PAROLA VUOI INSERIRE?"
+type_line TAVOLI
+wait_for " ERRORE! TAVOLI E' IL PLURALE DI TAVOLO: IN MODALITA' RIGOROSA NON SI PUO' GIOCARE, RIPETI!"
 wait_for "Premi un tasto per continuare..."
 tm send-keys -t italian Space
 wait_until last_line_is " QUALE PAROLA VUOI INSERIRE?" || fail "no new screen after the pause"
 type_line u
 expect_exit_status 0
-echo "verdict before the question, strict mode shown and kept"
+echo "verdict before the question, strict mode shown and kept, reasons readable outside UTF-8"

@@ -102,10 +102,14 @@ TEST(KeyRouter, TabAndClicksGoToAPromptAboutTheBoard) {
   }
 }
 
+// A character that the locale refuses leaves a '?' in its place: the word
+// is never cut into another (CITT).
 TEST(KeyRouter, BytesTheLocaleRefusesAreKeptToBeToldOf) {
   const Routed routed = route({"CITT\xc3\x80"});
-  EXPECT_EQ(routed.text, "CITT");
+  EXPECT_EQ(routed.text, "CITT?");
   EXPECT_EQ(routed.refused, "\xc3\x80");
+  const Routed between = route({"PER\xc3\x92 NO"});
+  EXPECT_EQ(between.text, "PER? NO");
 }
 
 }  // namespace

@@ -60,18 +60,18 @@ struct StrictRun {
               0);
   }
 
-  // ZQXWV and MANGIAVAMO (refused: a key for each pause), then the first
+  // ZQZQV and MANGIAVAMO (refused: a key for each pause), then the first
   // noun of the lexicon that the game's Dictionary lacks and the Board
   // spells, then a pass: the starved computer passed too, so the game is
   // over; no new game.
   void script() {
     console.start(5);
-    console.answers({"ZQXWV", "key", "MANGIAVAMO", "key"});
+    console.answers({"ZQZQV", "key", "MANGIAVAMO", "key"});
     console.answer([this](std::string_view screen) -> std::vector<std::string> {
       const ScreenView view = testing::read_screen(screen);
       for (int i = 0; i < lexicon_size(); ++i) {
         const std::string_view word = lexicon_entry(i);
-        if (word.size() < 5 || dictionary_find(word)) continue;
+        if (word.size() < 5 || dictionary_find(word) || !judge_word(word).counts()) continue;
         const std::string positions = positions_of(view, word);
         if (positions.empty()) continue;
         played = word;
@@ -83,12 +83,15 @@ struct StrictRun {
   }
 };
 
+// The scripted console reads and shows bytes, as in a locale that is not
+// UTF-8: the game's own lines write their accented letters as its screens
+// do.
 constexpr std::string_view kRefused =
-    "\n ERRORE! NESSUN DIZIONARIO CONOSCE LA PAROLA ZQXWV: IN MODALITÀ RIGOROSA NON SI PUÒ "
+    "\n ERRORE! NESSUN DIZIONARIO CONOSCE LA PAROLA ZQZQV: IN MODALITA' RIGOROSA NON SI PUO' "
     "GIOCARE, RIPETI!\n Premi un tasto per continuare...\n";
 constexpr std::string_view kRefusedVerb =
-    "\n ERRORE! MANGIAVAMO È UNA FORMA DEL VERBO MANGIARE, NON UN NOME SINGOLARE: IN MODALITÀ "
-    "RIGOROSA NON SI PUÒ GIOCARE, RIPETI!\n Premi un tasto per continuare...\n";
+    "\n ERRORE! MANGIAVAMO E' UNA FORMA DEL VERBO MANGIARE: IN MODALITA' RIGOROSA NON SI PUO' "
+    "GIOCARE, RIPETI!\n Premi un tasto per continuare...\n";
 
 TEST(StrictGame, RefusesNonsensePlaysItalianWordsAndIsRecordedStrict) {
   const std::optional<DictionaryFiles> files =
@@ -107,7 +110,7 @@ TEST(StrictGame, RefusesNonsensePlaysItalianWordsAndIsRecordedStrict) {
   EXPECT_NE(out.find(kRefused), std::string::npos);
   EXPECT_NE(out.find(kRefusedVerb), std::string::npos);
   EXPECT_EQ(out.find("LA CONFERMI? (S/N)"), std::string::npos);  // the word's question
-  EXPECT_NE(out.find("\n BENE, È UN NOME DEL LESSICO ITALIANO: " + run.played + " ("),
+  EXPECT_NE(out.find("\n BENE, E' UN NOME DEL LESSICO ITALIANO: " + run.played + " ("),
             std::string::npos);
   EXPECT_TRUE(run.console.notices().empty());
   ASSERT_EQ(run.kept.size(), 1u);
@@ -122,11 +125,11 @@ TEST(StrictGame, WithoutTheItalianDictionarySaysSoWhenTheGameBegins) {
   const UseItalianDictionary use(none);
   StrictRun run;
   run.console.start(5);
-  run.console.answers({"ZQXWV", "key", "passo", "N"});
+  run.console.answers({"ZQZQV", "key", "passo", "N"});
   run.run();
   EXPECT_NE(run.console.transcript().find(
-                "\n ERRORE! IL LESSICO DEI NOMI NON CONOSCE LA PAROLA ZQXWV: IN MODALITÀ RIGOROSA "
-                "NON SI PUÒ GIOCARE, RIPETI!"),
+                "\n ERRORE! IL LESSICO DEI NOMI NON CONOSCE LA PAROLA ZQZQV: IN MODALITA' RIGOROSA "
+                "NON SI PUO' GIOCARE, RIPETI!"),
             std::string::npos);
   EXPECT_EQ(run.console.notices(),
             std::vector<std::string>{

@@ -52,7 +52,7 @@ TEST(Review, AConfirmedWordThatCountsForNothingIsMarkedAndLeftOut) {
     const testing::ScreenView view = testing::read_screen(screen);
     for (std::size_t i = 0; i + 1 < view.letters.size(); ++i) {
       const std::string word{view.letters[i].first, view.letters[i + 1].first};
-      if (word_counts(word)) continue;
+      if (judge_word(word).counts()) continue;
       played = word;
       return {word, "S",
               std::to_string(view.letters[i].second) + " " +
@@ -146,6 +146,12 @@ TEST(ReviewFile, LinesRoundTripAndDamagedLinesAreSkipped) {
   const std::string with_identity = format_game_log(log, 0x00c0ffee5eed0001U);
   EXPECT_EQ(with_identity, line.substr(0, line.size() - 1) + "\t00c0ffee5eed0001\n");
   EXPECT_EQ(parse_game_log(with_identity.substr(0, with_identity.size() - 1)), log);
+  // A strict game says so at the very end; other lines stay as they were.
+  GameLog strict = log;
+  strict.strict = true;
+  const std::string strict_line = format_game_log(strict, 0x00c0ffee5eed0001U);
+  EXPECT_EQ(strict_line, with_identity.substr(0, with_identity.size() - 1) + "\trigorosa\n");
+  EXPECT_EQ(parse_game_log(strict_line.substr(0, strict_line.size() - 1)), strict);
   for (const std::string_view bad :
        {"", "2\t1\t1\t8\t1\t0\t0\tpasso", "1\t1\t1\t9\t1\t0\t0\tpasso",
         "1\t1\t1\t8\t2\t0\t0\tpasso", "1\t1\t1\t8\t1\t0\t0", "1\t1\t1\t8\t1\t0\t0\tCASA:1,2,3",
@@ -204,6 +210,19 @@ TEST(ReviewFile, FinishedGamesAreKeptAndShown) {
             0U)
       << out.str();
   EXPECT_NE(out.str().find("Hai colto il 100% di quanto"), std::string::npos);
+
+  // A strict game's Board is dealt again for a strict game.
+  record.outcome = Outcome::Won;
+  record.strict = true;
+  record.time += 10;
+  record.identity += 1;
+  EXPECT_FALSE(sink(record));
+  out.str("");
+  EXPECT_FALSE(run_review(place, out));
+  EXPECT_NE(out.str().find(" Lo stesso tabellone: spiraletto --seed 1765000101 --rigoroso, poi il "
+                           "livello 5 ALTO.\n"),
+            std::string::npos)
+      << out.str();
   std::filesystem::remove_all(folder);
 }
 
