@@ -108,7 +108,10 @@ void RatingBuilder::add(const GameRecord& record) {
   current_ = glicko_update(
       current_, {game_against_level(record.level, recorded_score(record.outcome), *table_)});
   ++games_;
-  if (keep_history_) history_.push_back(current_.rating);
+  if (keep_history_) {
+    history_.push_back(current_.rating);
+    shares_.push_back(record.review_percent ? *record.review_percent : -1);
+  }
 }
 
 double RatingBuilder::rating_ten_games_ago() const {
@@ -116,12 +119,16 @@ double RatingBuilder::rating_ten_games_ago() const {
   return recent_[static_cast<std::size_t>(games_ % kRatingChangeGames)];
 }
 
+double expected_level_score(double rating, int level, const LevelStrength& table) {
+  const double rated = table.computer.at(static_cast<std::size_t>(level - 1)).rating;
+  return 1.0 / (1.0 + std::pow(10.0, (rated - rating) / 400.0));
+}
+
 LevelSuggestion suggest_level(double rating, const LevelStrength& table) {
   LevelSuggestion best;
   double nearest = 2.0;
   for (int level = 1; level <= kLevelCount; ++level) {
-    const double rated = table.computer[static_cast<std::size_t>(level - 1)].rating;
-    const double expected = 1.0 / (1.0 + std::pow(10.0, (rated - rating) / 400.0));
+    const double expected = expected_level_score(rating, level, table);
     if (std::abs(expected - 0.5) < nearest) {
       nearest = std::abs(expected - 0.5);
       best = LevelSuggestion{level, expected};

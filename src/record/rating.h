@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstddef>
+#include <iosfwd>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -89,8 +91,10 @@ class RatingBuilder {
   const Glicko& current() const { return current_; }
   // The rating before the last ten games (the start before the first).
   double rating_ten_games_ago() const;
-  // The rating after each game, oldest first (when kept).
+  // The rating after each game, oldest first, and the review's share of the
+  // best moves in each game (-1 where it has none), when kept.
   const std::vector<double>& history() const { return history_; }
+  const std::vector<int>& shares() const { return shares_; }
 
  private:
   const LevelStrength* table_;
@@ -99,7 +103,12 @@ class RatingBuilder {
   int games_ = 0;
   std::array<double, kRatingChangeGames> recent_{};  // ring of ratings before each game
   std::vector<double> history_;
+  std::vector<int> shares_;
 };
+
+// The expected score of a player rated `rating` against `level` (1 to 8).
+double expected_level_score(double rating, int level,
+                            const LevelStrength& table = level_strength());
 
 // The level whose expected score for a player rated `rating` is nearest
 // 50% (the lower of equals), and that expectation.
@@ -112,5 +121,25 @@ LevelSuggestion suggest_level(double rating, const LevelStrength& table = level_
 // For a player with no game yet: the highest level that the table places at
 // 1500 or below (level 1 when none is).
 int starting_level(const LevelStrength& table = level_strength());
+
+// ---- What --statistiche shows ----------------------------------------------
+
+// Block characters for a UTF-8 terminal, ASCII anywhere else.
+enum class ChartGlyphs { Blocks, Ascii };
+
+// A chart `height` rows high of `values` (one column each), top row first:
+// each column filled from the bottom (`low`) up to its value (`high` fills
+// it), the top cell of a column in eighths.  A value below 0 leaves its
+// column empty.  No control sequence, only the glyphs and blanks.
+std::vector<std::string> chart_rows(const std::vector<double>& values, double low, double high,
+                                    int height, ChartGlyphs glyphs);
+
+// The strength's table: the player's rating and its change over the last
+// games, the levels as measured (with the player's expected score against
+// each), the level to play next, the charts of the rating and of the share
+// of the best moves per game, and the figures that make the rating.  With no
+// game, the levels and where to start.
+void print_strength(std::ostream& out, const RatingBuilder& rating, ChartGlyphs glyphs,
+                    const LevelStrength& table = level_strength());
 
 }  // namespace spiraletto
