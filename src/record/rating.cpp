@@ -145,4 +145,30 @@ int starting_level(const LevelStrength& table) {
   return level;
 }
 
+RatingBuilder rating_of_record(const std::string& path, const LevelStrength& table) {
+  RatingBuilder rating(table, false);
+  std::string why;
+  read_lines(
+      path,
+      [&rating](std::string_view line) {
+        if (const std::optional<GameRecord> record = parse_record(line)) rating.add(*record);
+      },
+      why);
+  return rating;
+}
+
+std::string menu_hint(const RatingBuilder& rating, const LevelStrength& table) {
+  if (rating.games() == 0) {
+    const int level = starting_level(table);
+    return "CONSIGLIO: per cominciare, il livello " + std::to_string(level) + " " +
+           std::string(level_info(level).name);
+  }
+  const LevelSuggestion next = suggest_level(rating.current().rating, table);
+  return "CONSIGLIO: il livello " + std::to_string(next.level) + " " +
+         std::string(level_info(next.level).name) + ", punteggio atteso " +
+         std::to_string(std::lround(100.0 * next.expected)) + "% (forza " +
+         std::to_string(std::lround(rating.current().rating)) + " ± " +
+         std::to_string(std::lround(2.0 * rating.current().deviation)) + ")";
+}
+
 }  // namespace spiraletto

@@ -122,6 +122,16 @@ LevelSuggestion suggest_level(double rating, const LevelStrength& table = level_
 // 1500 or below (level 1 when none is).
 int starting_level(const LevelStrength& table = level_strength());
 
+// The player's rating over the record at `path`, its readable lines in file
+// order, without the history; no game when there is no record or it cannot
+// be read.
+RatingBuilder rating_of_record(const std::string& path,
+                               const LevelStrength& table = level_strength());
+
+// The line under the level menu on a terminal: the level to play next, or
+// with no game yet the level to start at.
+std::string menu_hint(const RatingBuilder& rating, const LevelStrength& table = level_strength());
+
 // ---- What --statistiche shows ----------------------------------------------
 
 // Block characters for a UTF-8 terminal, ASCII anywhere else.

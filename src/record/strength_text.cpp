@@ -94,18 +94,18 @@ Columns columns_of(const RatingBuilder& rating) {
   return out;
 }
 
-void print_chart(std::ostream& out, const std::vector<std::string>& rows, const std::string& top,
-                 const std::string& bottom) {
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const std::string label = r == 0 ? top : r + 1 == rows.size() ? bottom : "";
-    out << right(label, kLabelWidth) << ' ' << rows[r] << '\n';
-  }
-}
-
 // A line without the blanks at its end.
 void print_line(std::ostream& out, std::string line) {
   line.erase(line.find_last_not_of(' ') + 1);
   out << line << '\n';
+}
+
+void print_chart(std::ostream& out, const std::vector<std::string>& rows, const std::string& top,
+                 const std::string& bottom) {
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::string label = r == 0 ? top : r + 1 == rows.size() ? bottom : "";
+    print_line(out, right(label, kLabelWidth) + ' ' + rows[r]);
+  }
 }
 
 void print_levels(std::ostream& out, const LevelStrength& table, const RatingBuilder& rating) {
