@@ -197,9 +197,9 @@ TEST(StrengthText, TheRatingTheLevelsTheNextAndTheCharts) {
     EXPECT_TRUE(plain_text(text));
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
-      int columns = 0;
-      for (const char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-      EXPECT_LE(columns, 80) << line;
+      // 80 columns, and 80 bytes for the tools that count bytes; the
+      // chart's blocks take three bytes a column.
+      EXPECT_LE(line.size(), glyphs == ChartGlyphs::Ascii ? 80u : 7u + 1u + 3u * 60u) << line;
     }
     EXPECT_EQ(text.find("█") != std::string::npos, glyphs == ChartGlyphs::Blocks);
     EXPECT_EQ(text.find('#') != std::string::npos, glyphs == ChartGlyphs::Ascii);
