@@ -117,7 +117,7 @@ void TerminalConsole::write_menu_hint() {
     }));
   };
   const int column = width(output_.last_line()) + 1;
-  const int columns = output_.window().columns;
+  const int columns = ScreenOutput::window().columns;
   if (columns > 0 && (column > columns || width(line) + 1 >= columns)) return;
   output_.emit("\n\n " + line);
   output_.emit("\x1b[2A\x1b[" + std::to_string(column) + "G");
