@@ -115,10 +115,27 @@ TEST(TableSource, NamesEveryLevelTheGamesTheCommandAndTheCommit) {
   const std::optional<StrengthFit> fit = fit_strength(table_of(ratings, ratings, 100));
   ASSERT_TRUE(fit);
   const std::string source =
-      table_source(*fit, 100, {"measure-levels --games 100", "abc123", "2026-01-01 10:00 UTC", 5});
+      table_source(*fit, table_of(ratings, ratings, 100),
+                   {"measure-levels --games 100", "abc123", "2026-01-01 10:00 UTC", 5, ""});
   for (const char* part : {"ELEMENTARE", "IPER-ARDUO", ".games_per_pair = 100",
                            "\"measure-levels --games 100\"", "\"abc123\"", "{1350.0, "}) {
     EXPECT_NE(source.find(part), std::string::npos) << part;
+  }
+}
+
+TEST(Counts, ReadBackAsPrinted) {
+  ScoreTable scores = table_of({1200, 1300}, {1000, 1100}, 9);
+  scores[0][1].player_points = 4.5;
+  const std::optional<ScoreTable> read = parse_counts("Counts:\n" + counts_text(scores, 3));
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->size(), 2u);
+  EXPECT_EQ((*read)[0][1].games, 9);
+  EXPECT_EQ((*read)[0][1].player_points, 4.5);
+  EXPECT_EQ(fewest_games(*read), 9);
+  for (const char* bad : {"", "1 1 10 5\n1 2 10 5\n2 1 10 5\n",           // not square
+                          "1 1 10 5\n1 2 10 11\n2 1 10 5\n2 2 10 5\n",    // points over games
+                          "1 1 10 5\n1 1 10 5\n2 1 10 5\n2 2 10 5\n"}) {  // a pair twice
+    EXPECT_FALSE(parse_counts(bad)) << bad;
   }
 }
 

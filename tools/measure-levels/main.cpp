@@ -2,14 +2,23 @@
 // their ratings and writes the table that the game compiles in.
 //
 //   measure-levels [--games N] [--levels A-B] [--threads N] [--seed S] [--out FILE]
+//   measure-levels --counts FILE [--about TEXT] [--out FILE]
 //
-// Prints the fit; with --out (all eight levels only) writes the table's
-// source, by default to be src/record/level_strength.cpp.
+// Prints the fit and the games' counts; with --out (all eight levels only)
+// writes the table's source, to be src/record/level_strength.cpp.  Ctrl-C
+// or SIGTERM stops it beginning games: the games played so far are fitted
+// and written, every pair within one game of the others.  --counts fits the
+// counts that a run printed instead of playing; --about says in the
+// source's comment where they came from.
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -23,9 +32,14 @@ using namespace spiraletto::measure;
 
 int usage() {
   std::cerr << "usage: measure-levels [--games N] [--levels A-B] [--threads N] [--seed S] "
-               "[--out FILE]\n";
+               "[--out FILE]\n"
+               "       measure-levels --counts FILE [--about TEXT] [--out FILE]\n";
   return 2;
 }
+
+std::atomic<bool> stop_requested{false};
+
+extern "C" void request_stop(int /*signal*/) { stop_requested.store(true); }
 
 // The first line a fixed command prints, or `fallback`.
 std::string command_line_of(const char* command, const char* fallback) {
@@ -47,6 +61,8 @@ int main(int argc, char** argv) {
   const unsigned cores = std::thread::hardware_concurrency();
   options.threads = cores > 0 ? static_cast<int>(cores) : 1;
   std::string out_path;
+  std::string counts_path;
+  std::string about_text;
   std::string command = "measure-levels";
   for (int a = 1; a < argc; ++a) {
     const std::string arg = argv[a];
@@ -56,6 +72,14 @@ int main(int argc, char** argv) {
     command += " " + value;
     if (arg == "--out") {
       out_path = value;
+      continue;
+    }
+    if (arg == "--counts") {
+      counts_path = value;
+      continue;
+    }
+    if (arg == "--about") {
+      about_text = value;
       continue;
     }
     if (arg == "--levels") {
@@ -86,13 +110,32 @@ int main(int argc, char** argv) {
   }
 
   const auto start = std::chrono::steady_clock::now();
-  const ScoreTable scores = play_pairs(options, [start](long done, long total) {
-    if (done % 64 != 0 && done != total) return;
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::fprintf(stderr, "\r%ld/%ld games, %.0f s", done, total, seconds);
-    if (done == total) std::fprintf(stderr, "\n");
-  });
+  ScoreTable scores;
+  if (!counts_path.empty()) {
+    std::ifstream file(counts_path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    const std::optional<ScoreTable> read = parse_counts(text.str());
+    if (!file || !read) {
+      std::cerr << "measure-levels: no table of counts in " << counts_path << "\n";
+      return 1;
+    }
+    scores = *read;
+    options.first_level = 1;
+    options.last_level = static_cast<int>(scores.size());
+  } else {
+    options.stop = &stop_requested;
+    std::signal(SIGINT, request_stop);
+    std::signal(SIGTERM, request_stop);
+    scores = play_pairs(options, [start](long done, long total) {
+      if (done % 64 != 0 && done != total) return;
+      const double seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      std::fprintf(stderr, "\r%ld/%ld games, %.0f s", done, total, seconds);
+      if (done == total) std::fprintf(stderr, "\n");
+    });
+    std::fprintf(stderr, "\n");
+  }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
@@ -102,9 +145,11 @@ int main(int argc, char** argv) {
     std::cerr << "measure-levels: " << why << "\n";
     return 1;
   }
-  std::cout << fit_text(*fit, scores, options.first_level);
-  std::printf("\n%d games per pair, %d threads, %.0f s\n", options.games_per_pair, options.threads,
-              seconds);
+  std::cout << fit_text(*fit, scores, options.first_level) << "\nCounts:\n"
+            << counts_text(scores, options.first_level);
+  std::printf("\n%d games per pair at least, %d threads, %.0f s\n", fewest_games(scores),
+              options.threads, seconds);
+  std::fflush(stdout);
   if (out_path.empty()) return 0;
 
   TableSource about;
@@ -122,8 +167,9 @@ int main(int argc, char** argv) {
   std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", &utc);
   about.date = date;
   about.seconds = seconds;
+  about.about = about_text;
   std::ofstream file(out_path, std::ios::binary | std::ios::trunc);
-  file << table_source(*fit, options.games_per_pair, about);
+  file << table_source(*fit, scores, about);
   file.close();
   if (!file) {
     std::cerr << "measure-levels: cannot write " << out_path << "\n";

@@ -1,8 +1,11 @@
 #include "measure.h"
 
+#include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "game/tables.h"
@@ -47,6 +50,7 @@ ScoreTable play_pairs(const MeasureOptions& options,
   long done = 0;
   const auto work = [&] {
     for (;;) {
+      if (options.stop != nullptr && options.stop->load()) return;
       const long index = next.fetch_add(1);
       if (index >= total) return;
       // Game by game across the pairs, so that a run cut short has played
@@ -72,16 +76,72 @@ ScoreTable play_pairs(const MeasureOptions& options,
   return scores;
 }
 
-std::string table_source(const StrengthFit& fit, int games_per_pair, const TableSource& about) {
+int fewest_games(const ScoreTable& scores) {
+  double fewest = -1;
+  for (const auto& row : scores) {
+    for (const PairScore& s : row) {
+      if (fewest < 0 || s.games < fewest) fewest = s.games;
+    }
+  }
+  return fewest < 0 ? 0 : static_cast<int>(fewest);
+}
+
+std::string counts_text(const ScoreTable& scores, int first_level) {
+  std::string text;
+  for (std::size_t i = 0; i < scores.size(); ++i) {
+    for (std::size_t j = 0; j < scores[i].size(); ++j) {
+      text += std::to_string(first_level + static_cast<int>(i)) + " " +
+              std::to_string(first_level + static_cast<int>(j)) + " " +
+              fixed(scores[i][j].games, 0) + " " + fixed(scores[i][j].player_points, 1) + "\n";
+    }
+  }
+  return text;
+}
+
+std::optional<ScoreTable> parse_counts(const std::string& text) {
+  std::vector<std::array<double, 4>> rows;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::array<double, 4> row{};
+    if (!(fields >> row[0] >> row[1] >> row[2] >> row[3])) continue;  // a heading, a blank
+    rows.push_back(row);
+  }
+  const auto n = static_cast<std::size_t>(std::lround(std::sqrt(static_cast<double>(rows.size()))));
+  if (n == 0 || n * n != rows.size()) return std::nullopt;
+  const double first = rows.front()[0];
+  ScoreTable scores(n, std::vector<PairScore>(n));
+  std::vector<bool> seen(n * n, false);
+  for (const auto& row : rows) {
+    const double i = row[0] - first;
+    const double j = row[1] - first;
+    if (i < 0 || j < 0 || i >= static_cast<double>(n) || j >= static_cast<double>(n))
+      return std::nullopt;
+    const auto at = static_cast<std::size_t>(i) * n + static_cast<std::size_t>(j);
+    if (seen[at] || row[2] < 0 || row[3] < 0 || row[3] > row[2]) return std::nullopt;
+    seen[at] = true;
+    scores[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = {row[2], row[3]};
+  }
+  return scores;
+}
+
+std::string table_source(const StrengthFit& fit, const ScoreTable& scores,
+                         const TableSource& about) {
+  const int games_per_pair = fewest_games(scores);
   std::string text =
       "// The levels' ratings, as tools/measure-levels measured them: the computer\n"
       "// playing itself, the player's side played by each level's search under the\n"
       "// player's rules.  Written by that program; measure again rather than edit.\n"
       "//\n"
       "// Games per pair of levels: " +
-      std::to_string(games_per_pair) + ", " + fixed(about.seconds, 0) +
-      " s.\n"
-      "#include \"record/rating.h\"\n\n"
+      std::to_string(games_per_pair) +
+      (about.seconds > 0 ? ", " + fixed(about.seconds, 0) + " s" : std::string()) + ".\n" +
+      (about.about.empty() ? std::string() : "// " + about.about + "\n") +
+      "// The player's side's level, the computer's, games, the player's side's points:\n";
+  std::istringstream counts(counts_text(scores, 1));
+  for (std::string line; std::getline(counts, line);) text += "//   " + line + "\n";
+  text +=
+      "\n#include \"record/rating.h\"\n\n"
       "namespace spiraletto {\n\n"
       "namespace {\n\n"
       "constexpr LevelStrength kMeasured{\n"
