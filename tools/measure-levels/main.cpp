@@ -109,6 +109,12 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The sources as they stand when the games begin.
+  std::string commit = command_line_of("git rev-parse HEAD 2>/dev/null", "unknown");
+  if (commit != "unknown" &&
+      !command_line_of("git status --porcelain --untracked-files=no 2>/dev/null", "").empty()) {
+    commit += " with changes";
+  }
   const auto start = std::chrono::steady_clock::now();
   ScoreTable scores;
   if (!counts_path.empty()) {
@@ -154,11 +160,6 @@ int main(int argc, char** argv) {
 
   TableSource about;
   about.command = command;
-  std::string commit = command_line_of("git rev-parse HEAD 2>/dev/null", "unknown");
-  if (commit != "unknown" &&
-      !command_line_of("git status --porcelain --untracked-files=no 2>/dev/null", "").empty()) {
-    commit += " with changes";
-  }
   about.commit = commit;
   char date[32];
   const std::time_t now = std::time(nullptr);
