@@ -142,8 +142,11 @@ int main(int argc, char** argv) {
     });
     std::fprintf(stderr, "\n");
   }
+  // A fit of counts alone played nothing: its time is not the measure's.
   const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      counts_path.empty()
+          ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
+          : 0.0;
 
   std::string why;
   const auto fit = fit_strength(scores, &why);
