@@ -84,6 +84,8 @@ class RatingBuilder {
  public:
   explicit RatingBuilder(const LevelStrength& table = level_strength(), bool keep_history = true)
       : table_(&table), keep_history_(keep_history) {}
+  // The table is kept by reference: it must outlive the builder.
+  explicit RatingBuilder(LevelStrength&& table, bool keep_history = true) = delete;
 
   void add(const GameRecord& record);
 
@@ -127,6 +129,7 @@ int starting_level(const LevelStrength& table = level_strength());
 // be read.
 RatingBuilder rating_of_record(const std::string& path,
                                const LevelStrength& table = level_strength());
+RatingBuilder rating_of_record(const std::string& path, LevelStrength&& table) = delete;
 
 // The line under the level menu on a terminal: the level to play next, or
 // with no game yet the level to start at.

@@ -81,7 +81,8 @@ TEST(Rating, EachLineIsOnePeriodAgainstItsLevel) {
 }
 
 TEST(Rating, TheChangeIsOverTheLastTenGames) {
-  RatingBuilder builder(fixture_table());
+  const LevelStrength table = fixture_table();
+  RatingBuilder builder(table);
   const GameRecord won = *parse_record(line_of(3, Outcome::Won));
   for (int i = 0; i < 4; ++i) builder.add(won);
   EXPECT_EQ(builder.rating_ten_games_ago(), kGlickoStartRating);  // fewer than ten: the start
