@@ -1,5 +1,7 @@
 // Reading a long record of games into the statistics, as --statistiche does:
-// the file read line by line, every line parsed and summed, the text printed.
+// the file read line by line, every line parsed and summed, the text printed;
+// and the whole command (-S), the games of the day and the player's
+// strength with its charts included.
 // And the cost of writing a game once: the search of the record's tail for
 // the game's identity, alone and within a whole append.
 // Run each size alone (--benchmark_filter=/100000) to read its peak memory:
@@ -16,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "cli/cli.h"
 #include "record/statistics.h"
 #include "storage/storage.h"
 
@@ -81,6 +84,29 @@ void BM_StatisticsOfRecord(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_StatisticsOfRecord)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// -S as the program runs it, its output to a string; the goal is under 0.1 s
+// of CPU for 10,000 games.
+void BM_StatisticsCommand(benchmark::State& state) {
+  const auto games = static_cast<int>(state.range(0));
+  const std::string path = write_record(games);
+  Options options;
+  options.action = Action::Statistics;
+  const RecordPlace place{true, path};
+  for (auto _ : state) {
+    std::ostringstream out;
+    std::ostringstream err;
+    if (run_command(options, place, out, err) != 0 ||
+        out.str().find("\nFORZA: ") == std::string::npos) {
+      state.SkipWithError(("-S failed: " + err.str()).c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(out.str().size());
+  }
+  state.SetItemsProcessed(state.iterations() * games);
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_StatisticsCommand)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The identity of the record's first game (outside the tail searched) and of
 // its last (found at once): a new game's search reads the whole tail.

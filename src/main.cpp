@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/cli.h"
@@ -15,6 +17,7 @@
 #include "console/typed_text.h"
 #include "flow/flow.h"
 #include "game/random.h"
+#include "record/rating.h"
 #include "record/record.h"
 #include "recovery/recovery.h"
 #include "review/review_file.h"
@@ -39,7 +42,14 @@ int play(const Options& options, const RecordPlace& record) {
     return 1;
   }
   const GameDependencies needs = game_dependencies(options, record);
-  const std::unique_ptr<Console> console = open_terminal_console(mouse_wanted(options));
+  // The level menu's hint on a terminal, from the record as it stands at
+  // each menu; none while recording is off.
+  std::function<std::string()> hint;
+  if (record.enabled && record.path) {
+    hint = [path = *record.path] { return menu_hint(rating_of_record(path)); };
+  }
+  const std::unique_ptr<Console> console =
+      open_terminal_console(mouse_wanted(options), std::move(hint));
   GlibcRandom rng;
   const RecordSink sink = keeping_reviews(file_record_sink(record), record);
   const std::unique_ptr<Recovery> keeper =

@@ -1,11 +1,15 @@
 #include "cli/cli.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <ctime>
 #include <ostream>
 #include <vector>
 
 #include "challenge/challenge.h"
+#include "console/typed_text.h"
+#include "record/rating.h"
 #include "record/statistics.h"
 #include "review/review_file.h"
 #include "today/today.h"
@@ -28,6 +32,13 @@ struct KnownOption {
   // What the line asks for besides playing as always: one at most.
   bool is_action = false;
 };
+
+// Blocks on a UTF-8 terminal; ASCII in a pipe, a file or another encoding.
+ChartGlyphs chart_glyphs() {
+  const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+  return terminal && detect_typed_text().encoding == TextEncoding::Utf8 ? ChartGlyphs::Blocks
+                                                                        : ChartGlyphs::Ascii;
+}
 
 // One table drives the parser and the usage text alike.
 constexpr std::array kOptions{
@@ -277,11 +288,18 @@ int run_command(const Options& options, const RecordPlace& record, std::ostream&
       break;
     case Action::Statistics: {
       // The games of the day close the statistics, their runs as they stand today.
+      // Then the player's strength, the charts drawn in blocks on a UTF-8
+      // terminal only.
       DayStreaksBuilder days;
-      const StatisticsSection day_section{[&days](const GameRecord& game) { days.add(game); },
-                                          [&days](std::ostream& to) {
+      RatingBuilder strength;
+      const StatisticsSection day_section{[&days, &strength](const GameRecord& game) {
+                                            days.add(game);
+                                            strength.add(game);
+                                          },
+                                          [&days, &strength](std::ostream& to) {
                                             print_day_streaks(
                                                 to, days.streaks(local_day(std::time(nullptr))));
+                                            print_strength(to, strength, chart_glyphs());
                                           }};
       if (const std::optional<std::string> why = run_statistics(record, out, day_section)) {
         err << kProgramName << ": " << *why << '\n';

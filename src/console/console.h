@@ -93,6 +93,12 @@ class Console {
   // game just finished: only on a terminal, where the player reads it.
   // Plain mode keeps the question and its answers as they are.
   virtual bool offers_review() const { return false; }
+
+  // A line of the program's own under the main menu's prompt, just written
+  // (the level it suggests): on a terminal that takes control sequences it
+  // stands under the prompt and the cursor stays at the prompt; elsewhere,
+  // as here, nothing is written, so the menu stays the specified one.
+  virtual void write_menu_hint() {}
 };
 
 inline constexpr std::string_view kPausePrompt = "Premi un tasto per continuare...";

@@ -206,6 +206,7 @@ void write_main_menu(Console& console, const ColourOption& colours) {
 std::optional<int> choose_level(Console& console, const ColourOption& colours) {
   for (;;) {
     write_main_menu(console, colours);
+    console.write_menu_hint();
     const std::string line = console.read_line();
     if (line.empty()) continue;
     if (line == "b") {

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -30,7 +31,7 @@ bool no_colour_wanted() {
 
 class TerminalConsole final : public Console {
  public:
-  explicit TerminalConsole(bool mouse);
+  TerminalConsole(bool mouse, std::function<std::string()> menu_hint);
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
@@ -58,6 +59,7 @@ class TerminalConsole final : public Console {
   void leave_on_exit(std::string_view line) override;
   bool shows_extras() const override { return ::isatty(STDOUT_FILENO) == 1; }
   bool offers_review() const override { return modes_.key_mode() && modes_.escapes(); }
+  void write_menu_hint() override;
 
  private:
   std::string read_answer(const BoardPointer* pointer);
@@ -70,9 +72,11 @@ class TerminalConsole final : public Console {
   const TypedText typed_text_ = detect_typed_text();
   std::unique_ptr<Keyboard> keyboard_;  // standard input is a terminal
   terminal::FdLineReader reader_{STDIN_FILENO};
+  std::function<std::string()> menu_hint_;
 };
 
-TerminalConsole::TerminalConsole(bool mouse) {
+TerminalConsole::TerminalConsole(bool mouse, std::function<std::string()> menu_hint)
+    : menu_hint_(std::move(menu_hint)) {
   if (modes_.key_mode()) {
     keyboard_ = std::make_unique<Keyboard>(
         modes_, output_, [this] { update_restore(); }, mouse);
@@ -104,6 +108,26 @@ void TerminalConsole::set_colours(std::string_view code) {
   } else {
     colours_.set(code);
   }
+}
+
+// Two lines down, then back up to the prompt's end: the moves are relative,
+// so that a screen that scrolled to make room still puts the cursor back.
+// The line is not part of the screen's copy (a redrawn screen is the menu
+// alone); a window too narrow for it to stay one line gets none.
+void TerminalConsole::write_menu_hint() {
+  if (!menu_hint_ || !modes_.escapes() || ::isatty(STDOUT_FILENO) != 1) return;
+  const std::string line = menu_hint_();
+  if (line.empty()) return;
+  const auto width = [](std::string_view text) {
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+  };
+  const int column = width(output_.last_line()) + 1;
+  const int columns = ScreenOutput::window().columns;
+  if (columns > 0 && (column > columns || width(line) + 1 >= columns)) return;
+  output_.emit("\n\n " + line);
+  output_.emit("\x1b[2A\x1b[" + std::to_string(column) + "G");
 }
 
 // On a terminal the notice is a line of the screen, under what stands there.
@@ -164,8 +188,8 @@ void TerminalConsole::make_room(int columns, int rows) {
 
 }  // namespace
 
-std::unique_ptr<Console> open_terminal_console(bool mouse) {
-  return std::make_unique<TerminalConsole>(mouse);
+std::unique_ptr<Console> open_terminal_console(bool mouse, std::function<std::string()> menu_hint) {
+  return std::make_unique<TerminalConsole>(mouse, std::move(menu_hint));
 }
 
 }  // namespace spiraletto

@@ -186,6 +186,9 @@ class RecoveryConsole final : public Console {
   TypedText typed_text() const override;
   bool shows_extras() const override { return live_.shows_extras(); }
   bool offers_review() const override { return live_.offers_review(); }
+  void write_menu_hint() override {
+    if (!replaying_) live_.write_menu_hint();
+  }
 
  private:
   void hand_over();

@@ -54,7 +54,11 @@ t send-keys -l s && t send-keys Enter
 wait_until shows "Premi un tasto per continuare..." || fail "no pause after confirming"
 t send-keys Up
 wait_until shows "SCEGLI L'OPZIONE O IL LIVELLO CHE PREFERISCI:" || fail "no main menu"
-last_line_is " SCEGLI L'OPZIONE O IL LIVELLO CHE PREFERISCI:" || fail "arrow bytes leaked"
+# The cursor waits at the prompt, under which the level's hint stands.
+cursor_line() { pane | sed -n "$(($(tm display -p -t "$session" '#{cursor_y}') + 1))p" | sed 's/ *$//'; }
+[[ $(cursor_line) == " SCEGLI L'OPZIONE O IL LIVELLO CHE PREFERISCI:" ]] || fail "arrow bytes leaked"
+pane | sed 's/ *$//' | grep -qE "^ CONSIGLIO: per cominciare, il livello [1-8] [A-Z-]+$" ||
+  fail "no level hint under the menu"
 colours_are "#ffff00 #0000ff" || fail "main menu colours: $(colours)"
 
 # --- the exit "c": status 0, colours and modes as found
