@@ -32,7 +32,7 @@ bool mouse_wanted(const Options& options) {
 }
 
 // The games.  On a terminal a game cut short comes back at the next start:
-// the keeper wraps the console, and the games are played on the keeper's.
+// the keeper is told every game's events, and gives the game cut short.
 int play(const Options& options, const RecordPlace& record) {
   if (const auto why = day_unavailable(options, std::time(nullptr))) {
     std::cerr << kProgramName << ": " << *why << '\n';
@@ -42,10 +42,10 @@ int play(const Options& options, const RecordPlace& record) {
   const std::unique_ptr<Console> console = open_terminal_console(mouse_wanted(options));
   GlibcRandom rng;
   const RecordSink sink = keeping_reviews(file_record_sink(record), record);
-  const std::unique_ptr<Recovery> keeper =
-      open_recovery(record, *console, std::string(program_version()));
+  const std::unique_ptr<Recovery> keeper = open_recovery(record);
   if (keeper) {
-    return run_program(*keeper, rng, seed_source(options.seed), sink, options.play, needs);
+    return run_program(*console, *keeper, rng, seed_source(options.seed), sink, options.play,
+                       needs);
   }
   return run_program(*console, rng, seed_source(options.seed), sink, options.play, needs);
 }

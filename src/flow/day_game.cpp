@@ -73,6 +73,7 @@ Game deal_day_game(Console& console, Random& rng, std::uint32_t day, bool practi
   }
   fill_board(game.board, game.inventory, rng, game.seed);
   const ColourOption colours = choose_colours(console);
+  game.colours = std::string(colours.code);
   show_day_line(console, colours, day, practice);
   game.state = new_game_state(day_level(day));
   return game;

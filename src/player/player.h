@@ -2,6 +2,7 @@
 // position line, around the rules of a move (player/move.h).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "console/console.h"
 #include "game/board.h"
+#include "game/dealing.h"
 #include "game/game_state.h"
 #include "player/move.h"
 #include "words/italian_dictionary.h"
@@ -43,6 +45,9 @@ struct TurnRules {
   // and on a console that shows extras "u" and "nuovo" ask before they give
   // the game up.
   bool once_only = false;
+  // Told every event of the turn right before the game acts on it, so that
+  // what keeps the game has it first; empty: no one is told.
+  std::function<void(const GameEvent&)> before_acting;
 };
 
 // One prompt and its reaction.  Quit: "\n" has been written and the program
