@@ -449,6 +449,8 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
       if (over) {
         console.make_room(kGameScreenColumns, kGameScreenRows);
         draw_game_screen(console, game->state, game->board, game->strict);
+        console.write(kWordPrompt);
+        console.write(kFivePasses);
       } else {
         end = play_game(console, rng, *game, before_acting);
       }

@@ -21,6 +21,13 @@ namespace spiraletto {
 
 enum class PlayerTurnResult { Quit, NewGame, Repeat, Committed, GameOver };
 
+// The prompt of every turn.
+inline constexpr std::string_view kWordPrompt = "\n QUALE PAROLA VUOI INSERIRE? ";
+
+// Why the game ends at a move after five passes, under that move's prompt.
+inline constexpr std::string_view kFivePasses =
+    "\n IL GIOCATORE NON PUO' CHIEDERE PIU' DI 5 PASSI!";
+
 // Why the game ends when both sides passed: said at the player's pass that
 // follows the computer's, and under the screen after the computer's pass
 // that follows the player's.

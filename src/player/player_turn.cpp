@@ -12,7 +12,6 @@ namespace spiraletto {
 
 namespace {
 
-constexpr std::string_view kPrompt = "\n QUALE PAROLA VUOI INSERIRE? ";
 
 // The day's game, played once: no calibration, and a question before it is
 // given up.
@@ -21,7 +20,6 @@ constexpr std::string_view kCalibrationOnceOnly =
 constexpr std::string_view kGiveUpOnceOnly =
     "\n La partita del giorno vale una volta sola: la abbandoni? (s/N) ";
 
-constexpr std::string_view kFivePasses = "\n IL GIOCATORE NON PUO' CHIEDERE PIU' DI 5 PASSI!";
 
 constexpr std::string_view kKnownWord = "\n BENE, CONOSCO LA PAROLA: ";
 constexpr std::string_view kUnknownWord =
@@ -214,7 +212,7 @@ bool leaves(Console& console, const TurnRules& turn) {
 PlayerTurnResult player_turn(Console& console, GameState& game, Board& board,
                              LetterInventory& inventory, const WordRules& rules,
                              const TurnRules& turn) {
-  console.write(kPrompt);
+  console.write(kWordPrompt);
   const std::string line =
       console.read_pointed_line(WordPointer(board, console.typed_text().encoding));
   if (line == "u") {
