@@ -37,6 +37,7 @@ class StopAtTurn15 final : public GameKeeper {
   void began(const KeptGame& game) override { kept = game; }
   void event(const GameEvent& event) override { kept->events.push_back(event); }
   void ended() override {}
+  bool keeping() const override { return true; }
   std::vector<std::string> notices() override { return {}; }
 };
 

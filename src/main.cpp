@@ -38,6 +38,11 @@ int play(const Options& options, const RecordPlace& record) {
     std::cerr << kProgramName << ": " << *why << '\n';
     return 1;
   }
+  if (options.play.today && !record.enabled) {
+    std::cerr << kProgramName
+              << ": la registrazione delle partite è disattivata (SPIRALETTO_REGISTRO=0): la "
+                 "partita del giorno non sarà né registrata né conservata.\n";
+  }
   const GameDependencies needs = game_dependencies(options, record);
   const std::unique_ptr<Console> console = open_terminal_console(mouse_wanted(options));
   GlibcRandom rng;

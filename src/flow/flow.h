@@ -46,6 +46,9 @@ struct PlayOptions {
 struct GameDependencies {
   WallClock clock;          // empty: the system's clock
   DayGameLookup day_games;  // empty: no day's game recorded
+  // Takes the day's game for this copy of the program, right before its
+  // Board is dealt; false: another copy is playing it.  Empty: always taken.
+  std::function<bool()> take_day;
 };
 
 // A new game's identity: 64 random bits from the system, never 0, drawn

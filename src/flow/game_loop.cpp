@@ -117,12 +117,24 @@ void tell_notices(Console& console, GameKeeper* keeper) {
   for (const std::string& line : keeper->notices()) console.notice_before_clear(line);
 }
 
+// The line left on the shell's screen should the program end in the middle
+// of a kept game (end of input, a signal): that it resumes at the next start.
+constexpr std::string_view kResumesLine =
+    "SPIRALETTO: la partita è conservata: riprende al prossimo avvio di spiraletto.";
+
+// Whether the game in progress resumes at the next start, on the shell's
+// screen should the program end now.
+void leave_kept_line(Console& console, const GameKeeper* keeper) {
+  if (keeper != nullptr) console.leave_on_exit(keeper->keeping() ? kResumesLine : "");
+}
+
 // How the loop tells the keeper an event of the game in progress.
 std::function<void(const GameEvent&)> telling(Console& console, GameKeeper* keeper) {
   if (keeper == nullptr) return {};
   return [&console, keeper](const GameEvent& event) {
     keeper->event(event);
     tell_notices(console, keeper);
+    leave_kept_line(console, keeper);
   };
 }
 
@@ -424,9 +436,13 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
   const auto remember = [&played_today](const Game& game, std::optional<GameRecord> kept) {
     if (game.day && kept) played_today = std::move(kept);
   };
+  // The game being played, kept out of the loop for the end of input.
+  std::optional<Game> game;
+  bool in_play = false;
   try {
     for (;;) {
-      std::optional<Game> game;
+      in_play = false;
+      game.reset();
       bool over = false;
       if (resumed) {
         // Played on from its turn in progress, in its own colours.
@@ -445,6 +461,8 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
           tell_notices(console, keeper);
         }
       }
+      leave_kept_line(console, keeper);
+      in_play = true;
       GameEnd end = GameEnd::Over;
       if (over) {
         console.make_room(kGameScreenColumns, kGameScreenRows);
@@ -454,19 +472,28 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
       } else {
         end = play_game(console, rng, *game, before_acting);
       }
+      in_play = false;  // each end below keeps the game as it should
       switch (end) {
-        case GameEnd::Quit:
+        case GameEnd::Quit: {
           given_up();
           // The day's game given up goes on the shell's screen as any
-          // result of the day does.
-          if (const std::optional<GameRecord> kept = keep_given_up(console, record, *game);
-              kept && game->day) {
+          // result of the day does; with a keeper, any other says whether
+          // it was recorded.
+          const std::optional<GameRecord> kept = keep_given_up(console, record, *game);
+          if (kept && game->day) {
             console.leave_on_exit(share_text(*kept));
+          } else if (keeper != nullptr) {
+            console.leave_on_exit(kept && record ? "SPIRALETTO: partita abbandonata, registrata "
+                                                   "come abbandonata."
+                                                 : "SPIRALETTO: partita abbandonata prima della "
+                                                   "prima mossa: non è nel registro.");
           }
           ended();
           return 0;
+        }
         case GameEnd::Abandoned:  // the colour menu clears the screen next
           given_up();
+          if (keeper != nullptr) console.leave_on_exit("");
           remember(*game, keep_given_up(console, record, *game));
           ended();
           continue;
@@ -490,6 +517,11 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
     }
   } catch (const EndOfInput&) {
     console.write("\n");
+    // The day's game is taken from its first Board: where no keeper holds
+    // it to resume, the end of input gives it up, as "u" would.
+    if (in_play && game->day && (keeper == nullptr || !keeper->keeping())) {
+      keep_given_up(console, record, *game);
+    }
     return 0;
   }
 }
@@ -515,6 +547,36 @@ int run_program(Console& console, Random& rng, const SeedSource& seed_source,
   return run_games(console, rng, seed_source, record, nullptr, play, nullptr, needs);
 }
 
+namespace {
+
+// The offer of a kept game: where it stood, what kind of game it is, and
+// the options of this start that it does not follow.
+CutGame offer_of(const Game& game, std::int64_t began, const PlayOptions& play) {
+  const GameState& state = game.state;
+  CutGame offer;
+  offer.level = state.level;
+  offer.level_name = state.level_record().name;
+  offer.turn = state.screen_turn();
+  offer.player_total = state.player.total;
+  offer.computer_total = state.computer.total;
+  offer.began = began;
+  if (game.day) {
+    offer.kind = "la partita del giorno " + day_words(*game.day);
+    offer.once_only = true;
+  } else if (game.practice_of) {
+    offer.kind = "allenamento sul tabellone del giorno " + day_words(*game.practice_of);
+  } else {
+    offer.kind = game.strict ? "normale, con le sole parole che contano (rigorosa)" : "normale";
+  }
+  if (play.strict) offer.options_ignored = "--rigoroso";
+  if (play.today) {
+    offer.options_ignored += std::string(offer.options_ignored.empty() ? "" : " e ") + "--oggi";
+  }
+  return offer;
+}
+
+}  // namespace
+
 int run_program(Console& console, GameKeeper& keeper, Random& rng, const SeedSource& seed_source,
                 const RecordSink& record, const PlayOptions& play, const GameDependencies& needs) {
   if (!intro(console)) return 0;
@@ -528,12 +590,9 @@ int run_program(Console& console, GameKeeper& keeper, Random& rng, const SeedSou
         keeper.refuse(*why);
       } else {
         RebuiltGame& game = std::get<RebuiltGame>(rebuilt);
-        const GameState& state = game.game.state;
         bool take = false;
         if (!game.given_up) {
-          take = offer_cut_game(console, {state.level, state.level_record().name,
-                                          state.screen_turn(), state.player.total,
-                                          state.computer.total, kept->began});
+          take = offer_cut_game(console, offer_of(game.game, kept->began, play));
         }
         if (take) {
           resumed = std::move(game);

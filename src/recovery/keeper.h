@@ -44,6 +44,9 @@ class GameKeeper {
   virtual void event(const GameEvent& event) = 0;
   // The game is over for good: its result or its giving up recorded.
   virtual void ended() = 0;
+  // Whether the game in progress is on disk as of its last event, so that
+  // it resumes at the next start.
+  virtual bool keeping() const = 0;
   // What the player is to be told since the last call, one line each.
   virtual std::vector<std::string> notices() = 0;
 };

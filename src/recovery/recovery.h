@@ -87,6 +87,9 @@ class Recovery final : public GameKeeper {
   void began(const KeptGame& game) override;
   void event(const GameEvent& event) override;
   void ended() override;
+  bool keeping() const override {
+    return phase_ == Phase::Playing && fd_ >= 0 && !read_only_ && !unprotected_;
+  }
   std::vector<std::string> notices() override;
 
   // The file's path.

@@ -51,6 +51,7 @@ class MemoryKeeper final : public GameKeeper {
     if (kept) kept->events.push_back(event);
   }
   void ended() override { ++ends; }
+  bool keeping() const override { return true; }
   std::vector<std::string> notices() override { return {}; }
 };
 
