@@ -111,11 +111,38 @@ void complete_turn(Game& game, Random& rng, int player_before, int computer_befo
                 game.state.computer.total - computer_before);
 }
 
-// The keeper's lines for the player, each waiting to be read.
-void tell_notices(Console& console, GameKeeper* keeper) {
-  if (keeper == nullptr) return;
-  for (const std::string& line : keeper->notices()) console.notice_before_clear(line);
-}
+// The console of a program with a keeper: the keeper's lines for the player
+// are written right after the next clear, so that they head a screen and
+// are not cleared at once.  Everything else goes to the console as it is.
+class KeeperNotices final : public Console {
+ public:
+  KeeperNotices(Console& live, GameKeeper& keeper) : live_(live), keeper_(keeper) {}
+
+  void write(std::string_view text) override { live_.write(text); }
+  std::string read_line() override { return live_.read_line(); }
+  std::string read_pointed_line(const BoardPointer& pointer) override {
+    return live_.read_pointed_line(pointer);
+  }
+  void clear_screen() override {
+    live_.clear_screen();
+    for (const std::string& line : keeper_.notices()) live_.notice(line);
+  }
+  void set_colours(std::string_view code) override { live_.set_colours(code); }
+  void set_chosen_colours(std::string_view code) override { live_.set_chosen_colours(code); }
+  void pause() override { live_.pause(); }
+  void flush() override { live_.flush(); }
+  void make_room(int columns, int rows) override { live_.make_room(columns, rows); }
+  void notice(std::string_view text) override { live_.notice(text); }
+  void notice_before_clear(std::string_view text) override { live_.notice_before_clear(text); }
+  TypedText typed_text() const override { return live_.typed_text(); }
+  void leave_on_exit(std::string_view line) override { live_.leave_on_exit(line); }
+  bool shows_extras() const override { return live_.shows_extras(); }
+  bool offers_review() const override { return live_.offers_review(); }
+
+ private:
+  Console& live_;
+  GameKeeper& keeper_;
+};
 
 // The line left on the shell's screen should the program end in the middle
 // of a kept game (end of input, a signal): that it resumes at the next start.
@@ -133,7 +160,9 @@ std::function<void(const GameEvent&)> telling(Console& console, GameKeeper* keep
   if (keeper == nullptr) return {};
   return [&console, keeper](const GameEvent& event) {
     keeper->event(event);
-    tell_notices(console, keeper);
+    // What the keeping of a move meant (a failure, or safe again) waits to
+    // be read: the move's screen follows at once.
+    for (const std::string& line : keeper->notices()) console.notice_before_clear(line);
     leave_kept_line(console, keeper);
   };
 }
@@ -422,12 +451,12 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
   const auto ended = [&console, keeper] {
     if (keeper == nullptr) return;
     keeper->ended();
-    tell_notices(console, keeper);
+    // Said under the result, or before the next game's screens clear it.
+    for (const std::string& line : keeper->notices()) console.notice_before_clear(line);
   };
-  const auto given_up = [&console, keeper] {
+  const auto given_up = [keeper] {
     if (keeper == nullptr) return;
     keeper->event({GameEvent::Kind::GiveUp, {}, {}, 0});
-    tell_notices(console, keeper);
   };
   const auto before_acting = telling(console, keeper);
   // The day's game of this run, so that it is played once even when the
@@ -458,7 +487,6 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
         if (keeper) {
           const std::int64_t now = needs.clock ? needs.clock() : std::time(nullptr);
           keeper->began(kept_of(console, *game, now));
-          tell_notices(console, keeper);
         }
       }
       leave_kept_line(console, keeper);
@@ -577,13 +605,13 @@ CutGame offer_of(const Game& game, std::int64_t began, const PlayOptions& play) 
 
 }  // namespace
 
-int run_program(Console& console, GameKeeper& keeper, Random& rng, const SeedSource& seed_source,
+int run_program(Console& live, GameKeeper& keeper, Random& rng, const SeedSource& seed_source,
                 const RecordSink& record, const PlayOptions& play, const GameDependencies& needs) {
+  KeeperNotices console(live, keeper);
   if (!intro(console)) return 0;
   std::optional<RebuiltGame> resumed;
   try {
     std::optional<KeptGame> kept = keeper.kept_game();
-    tell_notices(console, &keeper);
     if (kept) {
       auto rebuilt = rebuild_game(*kept, rng);
       if (const auto* why = std::get_if<std::string>(&rebuilt)) {
@@ -606,9 +634,9 @@ int run_program(Console& console, GameKeeper& keeper, Random& rng, const SeedSou
             }
           }
           keeper.ended();
+          for (const std::string& line : keeper.notices()) console.notice_before_clear(line);
         }
       }
-      tell_notices(console, &keeper);
     }
   } catch (const EndOfInput&) {  // at the offer: the game stays kept
     console.write("\n");

@@ -245,7 +245,7 @@ void Recovery::mark_recorded_and_remove() {
   if (read_only_) {
     if (in_record(identity_)) {
       tell("La partita è nel registro, ma il suo file resta perché nella cartella " + folder_ +
-           " non si può scrivere.");
+           " non si può scrivere: non sarà più proposta.");
     }
   } else if (fd_ >= 0) {
     const std::string mark = format_recorded();

@@ -81,10 +81,9 @@ start "${case}_2" "$work/$case"
 past_the_intro
 wait_for "Vuoi riprenderla da dove si era fermata? (S/n)"
 shows "Turno di gioco: 1" || fail "not the game cut short"
+shows "non si può scrivere: la partita interrotta si può riprendere, ma da qui in poi non" ||
+  fail "not told that the game will not be kept"
 tm send-keys -t "$session" Enter
-wait_for "non si può scrivere: la partita riprende, ma da qui in poi non sarà conservata."
-wait_until last_line_is "Premi un tasto per continuare..." || fail "the notice does not wait"
-tm send-keys -t "$session" Space
 wait_for "TURNO DI GIOCO: 1 "
 wait_until last_line_is " QUALE PAROLA VUOI INSERIRE?" || fail "not resumed"
 type_line u
