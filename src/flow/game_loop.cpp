@@ -642,8 +642,8 @@ int run_program(Console& live, GameKeeper& keeper, Random& rng, const SeedSource
     console.write("\n");
     return 0;
   }
-  return run_games(console, rng, seed_source, record, &keeper, play,
-                   resumed ? &*resumed : nullptr, needs);
+  return run_games(console, rng, seed_source, record, &keeper, play, resumed ? &*resumed : nullptr,
+                   needs);
 }
 
 }  // namespace spiraletto

@@ -3,15 +3,14 @@
 #include <algorithm>
 
 #include "console/screens.h"
-#include "scoring/scoring.h"
 #include "player/player.h"
 #include "player/pointing.h"
+#include "scoring/scoring.h"
 #include "words/words.h"
 
 namespace spiraletto {
 
 namespace {
-
 
 // The day's game, played once: no calibration, and a question before it is
 // given up.
@@ -19,7 +18,6 @@ constexpr std::string_view kCalibrationOnceOnly =
     "\n La taratura non si usa nella partita del giorno, che vale alla pari per tutti.";
 constexpr std::string_view kGiveUpOnceOnly =
     "\n La partita del giorno vale una volta sola: la abbandoni? (s/N) ";
-
 
 constexpr std::string_view kKnownWord = "\n BENE, CONOSCO LA PAROLA: ";
 constexpr std::string_view kUnknownWord =

@@ -257,8 +257,8 @@ std::string format_journal_header(const KeptGame& game, std::uint64_t rules) {
   out += std::string(kSeed) + std::to_string(dealing.seed) + "\n";
   out += std::string(kLevel) + std::to_string(game.level) + "\n";
   out += std::string(kStrict) + (dealing.strict ? "1" : "0") + "\n";
-  out += std::string(kDay) + (dealing.day ? std::to_string(*dealing.day) : std::string(kNone)) +
-         "\n";
+  out +=
+      std::string(kDay) + (dealing.day ? std::to_string(*dealing.day) : std::string(kNone)) + "\n";
   out += std::string(kIdentity) + format_identity(dealing.identity) + "\n";
   out += std::string(kText) + (game.utf8 ? "utf-8" : "byte") + "\n";
   out += std::string(kColours) + (game.colours.empty() ? std::string(kNone) : game.colours) + "\n";

@@ -16,10 +16,10 @@ namespace spiraletto {
 // before the first turn, and its events in order.
 struct KeptGame {
   Dealing dealing;
-  int level = 1;            // 1 to 8
-  std::string colours;      // the colour pair chosen at the colour menu, e.g. "0B"
-  std::int64_t began = 0;   // when its level was chosen: seconds since 1970 UTC
-  bool utf8 = false;        // typed text measured as UTF-8, else as bytes
+  int level = 1;           // 1 to 8
+  std::string colours;     // the colour pair chosen at the colour menu, e.g. "0B"
+  std::int64_t began = 0;  // when its level was chosen: seconds since 1970 UTC
+  bool utf8 = false;       // typed text measured as UTF-8, else as bytes
   std::vector<GameEvent> events;
 
   bool operator==(const KeptGame&) const = default;

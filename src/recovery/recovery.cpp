@@ -101,8 +101,8 @@ void Recovery::set_aside(const std::string& why) {
   }
   remove_file();
   prune_set_aside();
-  tell("La partita interrotta non si può riprendere (" + why +
-       "): il suo file è conservato come " + folder_ + "/" + kept);
+  tell("La partita interrotta non si può riprendere (" + why + "): il suo file è conservato come " +
+       folder_ + "/" + kept);
 }
 
 // Only while the name is still this file: another copy's file put at its
@@ -164,9 +164,10 @@ std::optional<KeptGame> Recovery::kept_game() {
   if (journal.recorded || in_record(identity_)) {
     if (read_only_) {
       close_file();
-      tell("La partita interrotta è già nel registro, ma il suo file resta perché nella "
-           "cartella " +
-           folder_ + " non si può scrivere.");
+      tell(
+          "La partita interrotta è già nel registro, ma il suo file resta perché nella "
+          "cartella " +
+          folder_ + " non si può scrivere.");
       phase_ = Phase::Off;
     } else {
       remove_file();

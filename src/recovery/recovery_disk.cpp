@@ -50,8 +50,8 @@ void Recovery::note_unlocked() {
   if (unlocked_told_) return;
   unlocked_told_ = true;
   tell("La cartella " + folder_ +
-      " non permette di bloccare i file: si gioca lo stesso, ma due copie di Spiraletto aperte "
-      "insieme potrebbero scrivere l'una sulla partita dell'altra.");
+       " non permette di bloccare i file: si gioca lo stesso, ma due copie di Spiraletto aperte "
+       "insieme potrebbero scrivere l'una sulla partita dell'altra.");
 }
 
 Recovery::Opened Recovery::open_existing(std::string& why) {
@@ -131,9 +131,10 @@ bool Recovery::folder_writable() {
     }
   }
   if (error == 0) return true;
-  tell("Le partite di questa sessione non si potranno riprendere se si interrompono: nella "
-       "cartella " +
-       folder_ + " non si può scrivere (" + failure_reason_in(error, folder_) + ").");
+  tell(
+      "Le partite di questa sessione non si potranno riprendere se si interrompono: nella "
+      "cartella " +
+      folder_ + " non si può scrivere (" + failure_reason_in(error, folder_) + ").");
   phase_ = Phase::Off;
   return false;
 }

@@ -279,8 +279,9 @@ TEST(TodayGame, QuitAtItsFirstBoardTheDayIsGivenUp) {
   StarvedRandom rng2;
   EXPECT_EQ(run_today(second, rng2, record, {noon + 60}), 0);
   EXPECT_EQ(second.count("Vuoi rigiocare"), 2);
-  EXPECT_NE(second.transcript().find("è stata abbandonata. Il risultato da condividere:\n\n" + share),
-            std::string::npos);
+  EXPECT_NE(
+      second.transcript().find("è stata abbandonata. Il risultato da condividere:\n\n" + share),
+      std::string::npos);
   EXPECT_EQ(second.exit_line(), share);
   EXPECT_EQ(record.kept.size(), 1U);
 }

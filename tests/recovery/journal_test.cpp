@@ -21,8 +21,8 @@ KeptGame sample_game() {
   PositionList positions;
   for (const Position p : {12, 13, 38}) positions.push_back(p);
   using Kind = GameEvent::Kind;
-  game.events = {{Kind::Calibration, {}, {}, 0}, {Kind::Move, "ORO", positions, 34},
-                 {Kind::Clear, {}, {}, 0},       {Kind::Pass, {}, {}, 0},
+  game.events = {{Kind::Calibration, {}, {}, 0},     {Kind::Move, "ORO", positions, 34},
+                 {Kind::Clear, {}, {}, 0},           {Kind::Pass, {}, {}, 0},
                  {Kind::PastPasses, "passo", {}, 0}, {Kind::GiveUp, {}, {}, 0}};
   return game;
 }
@@ -79,8 +79,7 @@ TEST(Journal, RefusesEditedJournalsWithTheirReason) {
       {"unknown line", whole + "mossa\n", "riga 18 è illeggibile"},
       {"a move of lower case", edited("mossa ORO", "mossa oro"), "illeggibile"},
       {"a move short of Positions", edited("12 13 38", "12 13"), "illeggibile"},
-      {"a line past the bound", whole + std::string(kMaxJournalLine + 1, 'X') + "\n",
-       "più lunga"},
+      {"a line past the bound", whole + std::string(kMaxJournalLine + 1, 'X') + "\n", "più lunga"},
       {"a file past the bound", whole + std::string(kMaxJournalBytes, '\n'), "più grande"},
       {"a line after the record's mark", whole + format_recorded() + "passo\n", "illeggibile"},
   };

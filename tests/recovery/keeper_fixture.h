@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "flow/game_fixture.h"
 #include "flow/flow.h"
+#include "flow/game_fixture.h"
 #include "game/random.h"
 #include "record/record.h"
 #include "recovery/recovery.h"
@@ -75,10 +75,12 @@ class KeeperTest : public ::testing::Test {
   // The program with the real keeper of `name`'s folder, from the intro.
   void run(GameConsole& console, std::string_view name = "a") {
     GlibcRandom rng;
-    Recovery keeper(folder(name).string(), [] { return kNow; }, record(name).string());
+    Recovery keeper(
+        folder(name).string(), [] { return kNow; }, record(name).string());
     const RecordSink sink =
         file_record_sink(RecordPlace{.enabled = true, .path = record(name).string()});
-    run_program(console, keeper, rng, [] { return kSeed; }, sink);
+    run_program(
+        console, keeper, rng, [] { return kSeed; }, sink);
   }
 
   // The record's lines, parsed, with the time they were written at left out.

@@ -136,8 +136,8 @@ TEST_F(KeeperTest, AJournalThatCannotBeResumedIsSetAsideWithItsReason) {
     const std::string name = "aside" + std::to_string(&c - cases);
     testing::write_file(file(name), c.text);
     if (c.name == "the day already recorded") {
-      ASSERT_FALSE(file_record_sink(RecordPlace{.enabled = true, .path = record(name).string()})(
-          recorded));
+      ASSERT_FALSE(
+          file_record_sink(RecordPlace{.enabled = true, .path = record(name).string()})(recorded));
     }
     GameConsole console;
     console.answer("");  // the intro, then no offer: the colour menu

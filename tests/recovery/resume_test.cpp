@@ -40,8 +40,8 @@ const std::vector<Script>& scripts() {
   static const std::vector<Script> all{
       {"to_the_end",
        {calibration, word, clear, pass, pass, pass, pass, pass, past_passes},
-       {Kind::Calibration, Kind::Move, Kind::Clear, Kind::Pass, Kind::Pass, Kind::Pass,
-        Kind::Pass, Kind::Pass, Kind::PastPasses},
+       {Kind::Calibration, Kind::Move, Kind::Clear, Kind::Pass, Kind::Pass, Kind::Pass, Kind::Pass,
+        Kind::Pass, Kind::PastPasses},
        no},
       {"given_up", {word, give_up}, {Kind::Move, Kind::GiveUp}, nullptr},
   };
@@ -62,7 +62,8 @@ TEST_F(EventsAndCuts, EveryCutResumesTheGamePlayedStraightOn) {
       GlibcRandom rng;
       const RecordSink sink = file_record_sink(
           RecordPlace{.enabled = true, .path = record("straight" + script.name).string()});
-      run_program(straight, memory, rng, [] { return testing::kSeed; }, sink);
+      run_program(
+          straight, memory, rng, [] { return testing::kSeed; }, sink);
     }
     ASSERT_TRUE(memory.kept) << script.name;
     std::vector<GameEvent::Kind> kinds;
