@@ -187,7 +187,7 @@ int run_program(Console& console, Random& rng, const SeedSource& seed_source,
 
 // The whole program with a keeper: the intro once, then the keeper's game
 // cut short (rebuilt and offered; given up, settled), then run_games.
-int run_program(Console& console, GameKeeper& keeper, Random& rng, const SeedSource& seed_source,
+int run_program(Console& live, GameKeeper& keeper, Random& rng, const SeedSource& seed_source,
                 const RecordSink& record = {}, const PlayOptions& play = {},
                 const GameDependencies& needs = {});
 
