@@ -81,6 +81,7 @@ TEST_F(KeeperTest, AJournalThatCouldNotBeMadeAtTheDealIsMadeAtTheNextEvent) {
   again.answer("");
   run(again);
   EXPECT_NE(again.transcript().find("UNA PARTITA È RIMASTA A METÀ"), std::string::npos);
+  EXPECT_NE(again.transcript().find("\n Partita: normale\n"), std::string::npos);
   EXPECT_NE(again.screen().find("TURNO DI GIOCO: 1"), std::string::npos);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "recovery/keeper_fixture.h"
+#include "today/today.h"
 
 namespace spiraletto {
 namespace {
@@ -134,6 +135,39 @@ TEST(Rebuild, RefusesWhatTheRulesRefuseAndSaysWhy) {
   refused({move, {Kind::Calibration, {}, {}, 0}}, "taratura");
   refused({{Kind::GiveUp, {}, {}, 0}, move}, "dopo la fine");
   refused({{Kind::PastPasses, {}, {}, 0}}, "prima dei cinque passo");
+}
+
+// The offer of the day's game names it, says which options of this start it
+// does not follow, and asks before giving it up, as "u" asks; given up, it
+// is recorded once.
+TEST(Offer, TheDaysGameIsNamedAndGivenUpOnlyWhenThePlayerIsSure) {
+  const std::uint32_t date = 20261217;
+  MemoryKeeper keeper;
+  KeptGame day;
+  day.dealing = {WayIn::Day, day_seed(date), 0x1234U, true, date};
+  day.level = day_level(date);
+  keeper.offered = day;
+  GameConsole console;
+  console.answers({"", "n", "", "n", "s"});  // not sure at first, then sure
+  std::vector<GameRecord> kept;
+  const RecordSink sink = [&kept](const GameRecord& record) -> std::optional<std::string> {
+    kept.push_back(record);
+    return std::nullopt;
+  };
+  PlayOptions play;
+  play.strict = true;
+  GlibcRandom rng;
+  run_program(
+      console, keeper, rng, [] { return testing::kSeed; }, sink, play);
+  EXPECT_NE(console.transcript().find("Partita: la partita del giorno " + day_words(date)),
+            std::string::npos);
+  EXPECT_NE(console.transcript().find("Le opzioni --rigoroso di questo avvio non valgono"),
+            std::string::npos);
+  EXPECT_EQ(console.count("la abbandoni? (s/N)"), 2);
+  ASSERT_EQ(kept.size(), 1U);
+  EXPECT_EQ(kept[0].outcome, Outcome::GivenUp);
+  EXPECT_EQ(kept[0].day, date);
+  EXPECT_EQ(keeper.ends, 1);
 }
 
 }  // namespace
