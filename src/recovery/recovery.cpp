@@ -244,10 +244,12 @@ void Recovery::event(const GameEvent& event) {
 // cannot be removed now stays ours, for the next game to replace.
 void Recovery::mark_recorded_and_remove() {
   if (read_only_) {
-    if (in_record(identity_)) {
-      tell("La partita è nel registro, ma il suo file resta perché nella cartella " + folder_ +
-           " non si può scrivere: non sarà più proposta.");
-    }
+    // Said once, here; the next starts say it again, each with its reason.
+    tell(in_record(identity_)
+             ? "La partita è nel registro, ma il suo file resta perché nella cartella " + folder_ +
+                   " non si può scrivere: non sarà più proposta."
+             : "Il file della partita resta perché nella cartella " + folder_ +
+                   " non si può scrivere: sarà proposta di nuovo al prossimo avvio.");
   } else if (fd_ >= 0) {
     const std::string mark = format_recorded();
     if (storage::write_whole(fd_, mark) == 0) storage::sync_file(fd_);

@@ -91,6 +91,9 @@ type_line u
 wait_for "Partita non registrata: permesso negato ($work/$case/spiraletto/partite)."
 wait_until last_line_is "Premi un tasto per continuare..." || fail "the record's notice does not wait"
 tm send-keys -t "$session" Space
+# And why the game will be offered again: its file cannot go.
+wait_for "non si può scrivere: sarà proposta di nuovo al prossimo avvio."
+tm send-keys -t "$session" Space
 wait_until eval '[[ $(tm display -p -t "$session" "#{pane_dead}") == 1 ]]' || fail "did not end"
 [[ $(cat "$work/$case/spiraletto/partita-in-corso") == "$kept" ]] || fail "the file changed"
 echo PASS
