@@ -1,8 +1,8 @@
-// Fuzzes the file of a game in progress: parse_recovery on any bytes, a log
-// it reads written again reads back the same, and the keeper on that file in
-// a folder of its own: the offer taken (or given up, by the first byte), the
-// replay checked to the cut and the resumed game played on to end of input.
-// Input: the file.  A header line "regole 0000000000000000" stands for this
+// Fuzzes the journal of a game in progress: parse_journal on any bytes, a
+// journal it reads written again reads back the same, and the keeper on that
+// file in a folder of its own: the game rebuilt by the rules, the offer taken
+// (or given up, by the first byte), and the resumed game played on to end of
+// input.  Input: the file.  A header line "regole 0000000000000000" stands for this
 // program's rules, so that the fuzzer gets past the header.
 #include <stdlib.h>
 
@@ -28,27 +28,17 @@ namespace {
 using namespace spiraletto;
 namespace fs = std::filesystem;
 
-constexpr std::string_view kVersion = "fuzz";
-
 std::string rules_text() {
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(rules_identity()));
   return text;
 }
 
-// The log's text as the keeper would have written it.
-std::string text_of(const RecoveryLog& log) {
-  std::string text = format_recovery_header(log.header);
-  std::size_t point = 0;
-  for (std::size_t i = 0; i <= log.answers.size(); ++i) {
-    for (; point < log.checkpoints.size() && log.checkpoints[point].first == i; ++point) {
-      text += format_checkpoint(log.checkpoints[point].second);
-    }
-    if (i < log.answers.size()) text += format_answer(log.answers[i]);
-  }
-  if (log.declined) text += format_mark(RecoveryMark::Declined);
-  if (log.recorded) text += format_mark(RecoveryMark::Recorded);
-  if (log.replaying) text += format_mark(RecoveryMark::Replaying);
+// The journal's text as the keeper would have written it.
+std::string text_of(const Journal& journal) {
+  std::string text = format_journal_header(journal.game, journal.rules);
+  for (const GameEvent& event : journal.game.events) text += format_event(event);
+  if (journal.recorded) text += format_recorded();
   return text;
 }
 
@@ -79,12 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bytes.replace(at + 8, 16, rules);
   }
 
-  const auto parsed = parse_recovery(bytes, kVersion, rules_identity());
-  if (const auto* log = std::get_if<RecoveryLog>(&parsed)) {
-    fuzz::expect(log->answers.size() <= kMaxRecoveryAnswers, "answers within the bounds");
-    const auto again = parse_recovery(text_of(*log), kVersion, rules_identity());
-    fuzz::expect(std::holds_alternative<RecoveryLog>(again) && std::get<RecoveryLog>(again) == *log,
-                 "a log written again reads back the same");
+  const auto parsed = parse_journal(bytes, rules_identity());
+  if (const auto* journal = std::get_if<Journal>(&parsed)) {
+    fuzz::expect(journal->game.events.size() <= kMaxJournalEvents, "events within the bounds");
+    const std::string text = text_of(*journal);
+    fuzz::expect(text.size() <= kMaxJournalBytes, "a journal read is within the bounds");
+    const auto again = parse_journal(text, rules_identity());
+    fuzz::expect(std::holds_alternative<Journal>(again) && std::get<Journal>(again) == *journal,
+                 "a journal written again reads back the same");
   } else {
     fuzz::expect(!std::get<std::string>(parsed).empty(), "a refusal says why");
   }
@@ -102,17 +94,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   GlibcRandom rng;
   int status = 0;
   {
-    Recovery keeper(folder().string(), live, std::string(kVersion), [] { return std::int64_t{0}; });
-    status = run_program(keeper, rng, [] { return fuzz::kBoardSeed; }, {});
+    Recovery keeper(folder().string(), [] { return std::int64_t{0}; });
+    status = run_program(live, keeper, rng, [] { return fuzz::kBoardSeed; }, {});
   }
   fuzz::expect(status == 0, "the program always ends with status 0");
   if (fs::exists(file)) {
     std::ifstream in(file, std::ios::binary);
     const std::string left((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto reread = parse_recovery(left, kVersion, rules_identity());
-    fuzz::expect(
-        std::holds_alternative<RecoveryLog>(reread) && !std::get<RecoveryLog>(reread).replaying,
-        "a file left in place can be offered again");
+    fuzz::expect(std::holds_alternative<Journal>(parse_journal(left, rules_identity())),
+                 "a file left in place can be offered again");
   }
   return 0;
 }

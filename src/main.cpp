@@ -35,11 +35,16 @@ bool mouse_wanted(const Options& options) {
 }
 
 // The games.  On a terminal a game cut short comes back at the next start:
-// the keeper wraps the console, and the games are played on the keeper's.
+// the keeper is told every game's events, and gives the game cut short.
 int play(const Options& options, const RecordPlace& record) {
   if (const auto why = day_unavailable(options, std::time(nullptr))) {
     std::cerr << kProgramName << ": " << *why << '\n';
     return 1;
+  }
+  if (options.play.today && !record.enabled) {
+    std::cerr << kProgramName
+              << ": la registrazione delle partite è disattivata (SPIRALETTO_REGISTRO=0): la "
+                 "partita del giorno non sarà né registrata né conservata.\n";
   }
   const GameDependencies needs = game_dependencies(options, record);
   // The level menu's hint on a terminal, from the record as it stands at
@@ -52,10 +57,10 @@ int play(const Options& options, const RecordPlace& record) {
       open_terminal_console(mouse_wanted(options), std::move(hint));
   GlibcRandom rng;
   const RecordSink sink = keeping_reviews(file_record_sink(record), record);
-  const std::unique_ptr<Recovery> keeper =
-      open_recovery(record, *console, std::string(program_version()));
+  const std::unique_ptr<Recovery> keeper = open_recovery(record);
   if (keeper) {
-    return run_program(*keeper, rng, seed_source(options.seed), sink, options.play, needs);
+    return run_program(*console, *keeper, rng, seed_source(options.seed), sink, options.play,
+                       needs);
   }
   return run_program(*console, rng, seed_source(options.seed), sink, options.play, needs);
 }

@@ -258,6 +258,7 @@ GameDependencies game_dependencies(const Options& options, const RecordPlace& re
   GameDependencies needs;
   if (options.play.today && record.enabled && record.path) {
     needs.day_games = [path = *record.path](std::uint32_t day) { return find_day_game(path, day); };
+    needs.take_day = [path = *record.path] { return hold_day(path) != DayHold::Elsewhere; };
   }
   return needs;
 }

@@ -235,10 +235,20 @@ bool offer_cut_game(Console& console, const CutGame& game) {
         std::string(game.level_name) + "\n Turno di gioco: " + std::to_string(game.turn) +
         "\n Punti del giocatore: " + std::to_string(game.player_total) +
         "\n Punti del computer: " + std::to_string(game.computer_total) +
+        (game.kind.empty() ? std::string() : "\n Partita: " + game.kind) +
+        (game.options_ignored.empty()
+             ? std::string()
+             : "\n\n Le opzioni " + game.options_ignored +
+                   " di questo avvio non valgono per la partita interrotta, che riprende "
+                   "come era cominciata.") +
         "\n\n Vuoi riprenderla da dove si era fermata? (S/n) ");
     const std::string answer = console.read_line();
     if (answer.empty() || answer == "s" || answer == "S") return true;
-    if (answer == "n" || answer == "N") return false;
+    if (answer != "n" && answer != "N") continue;
+    if (!game.once_only) return false;
+    console.write("\n La partita del giorno vale una volta sola: la abbandoni? (s/N) ");
+    const std::string sure = console.read_line();
+    if (sure == "s" || sure == "S") return false;
   }
 }
 

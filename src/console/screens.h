@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -40,11 +41,18 @@ struct CutGame {
   int player_total = 0;
   int computer_total = 0;
   std::int64_t began = 0;  // when its level was chosen: seconds since 1970 UTC
+  // What kind of game it is, e.g. "normale", "del giorno 01/05/2024".
+  std::string kind;
+  // The day's game, which a player plays once: declining it asks first.
+  bool once_only = false;
+  // The options of this start that do not apply to it, e.g. "--oggi"; empty: none.
+  std::string options_ignored;
 };
 
 // The offer of a game cut short, in the program's colours, until the player
 // answers: true to resume it (Enter, "s" or "S"), false to give it up ("n"
-// or "N"); any other answer asks again.  Throws EndOfInput as any prompt.
+// or "N", and for the day's game "s" to the question that follows); any
+// other answer asks again.  Throws EndOfInput as any prompt.
 bool offer_cut_game(Console& console, const CutGame& game);
 
 // The three help pages, each ending with a pause, and on a console that

@@ -22,6 +22,7 @@ std::optional<Game> deal_challenge_game(Console& console, Random& rng, const std
   game.challenge = grouped_code(code);
   fill_board(game.board, game.inventory, rng, game.seed);
   const ColourOption colours = choose_colours(console);
+  game.colours = std::string(colours.code);
   // In place of the main menu: what the code deals, then a key.
   console.clear_screen();
   console.set_chosen_colours(colours.code);

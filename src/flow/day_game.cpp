@@ -38,6 +38,21 @@ void show_day_line(Console& console, const ColourOption& colours, DayNumber day,
   console.pause();
 }
 
+// Whether the player plays the day's Board as practice.  Only "n" leaves:
+// a stray key asks again rather than end the program.
+bool ask_practice(Console& console) {
+  for (;;) {
+    console.write(
+        "\n\n Vuoi rigiocare lo stesso tabellone per allenamento? La partita del giorno"
+        "\n resta quella già giocata. (s/n) ");
+    const std::string answer = console.read_line();
+    if (answer == "s" || answer == "S") return true;
+    if (answer == "n" || answer == "N") break;
+  }
+  console.write("\n");
+  return false;
+}
+
 // The day's game already played: its result to share, and the offer of the
 // same Board as practice.  Gives true when the player takes it.
 bool offer_practice(Console& console, DayNumber day, const GameRecord& played) {
@@ -45,16 +60,27 @@ bool offer_practice(Console& console, DayNumber day, const GameRecord& played) {
   console.clear_screen();
   console.set_colours(kMenuColours);
   console.write(day_heading(day));
-  console.write("\n\n La partita del giorno è già stata giocata. Il risultato da condividere:\n\n");
+  // Given up before its first move, the day was never played: it was given up.
+  console.write(played.outcome == Outcome::GivenUp && share_turns(played) == 0
+                    ? "\n\n La partita del giorno è stata abbandonata. Il risultato da "
+                      "condividere:\n\n"
+                    : "\n\n La partita del giorno è già stata giocata. Il risultato da "
+                      "condividere:\n\n");
   console.write(share);
   console.leave_on_exit(share);
+  return ask_practice(console);
+}
+
+// Another copy of the program is playing the day's game: practice on its
+// Board, or nothing.  Gives true when the player takes it.
+bool offer_practice_elsewhere(Console& console, DayNumber day) {
+  console.clear_screen();
+  console.set_colours(kMenuColours);
+  console.write(day_heading(day));
   console.write(
-      "\n\n Vuoi rigiocare lo stesso tabellone per allenamento? La partita del giorno"
-      "\n resta quella già giocata. (s/n) ");
-  const std::string answer = console.read_line();
-  if (answer == "s" || answer == "S") return true;
-  console.write("\n");
-  return false;
+      "\n\n La partita del giorno è in corso in un'altra copia di Spiraletto, e vale una"
+      "\n volta sola: qui si può giocare il suo tabellone solo per allenamento.");
+  return ask_practice(console);
 }
 
 }  // namespace
@@ -73,6 +99,7 @@ Game deal_day_game(Console& console, Random& rng, std::uint32_t day, bool practi
   }
   fill_board(game.board, game.inventory, rng, game.seed);
   const ColourOption colours = choose_colours(console);
+  game.colours = std::string(colours.code);
   show_day_line(console, colours, day, practice);
   game.state = new_game_state(day_level(day));
   return game;
@@ -98,8 +125,11 @@ std::optional<Game> start_day_game(Console& console, Random& rng, const SeedSour
     done = needs.day_games(*day);
   }
   if (done && !offer_practice(console, *day, *done)) return std::nullopt;
+  // The day is taken by the copy that deals it: another one plays practice.
+  const bool elsewhere = !done && needs.take_day && !needs.take_day();
+  if (elsewhere && !offer_practice_elsewhere(console, *day)) return std::nullopt;
   if (before_deal) before_deal();
-  return deal_day_game(console, rng, *day, done.has_value());
+  return deal_day_game(console, rng, *day, done.has_value() || elsewhere);
 }
 
 }  // namespace spiraletto

@@ -7,13 +7,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "console/console.h"
 #include "game/board.h"
+#include "game/dealing.h"
 #include "game/game_state.h"
 #include "game/random.h"
 #include "record/record.h"
+#include "recovery/keeper.h"
 
 namespace spiraletto {
 
@@ -46,22 +49,9 @@ struct PlayOptions {
 struct GameDependencies {
   WallClock clock;          // empty: the system's clock
   DayGameLookup day_games;  // empty: no day's game recorded
-};
-
-// The way into a game: an ordinary game (the main menu's level), the board
-// of the day's game, practice on a day's Board once its game is played, or
-// a friend's challenge code (its Board, level and words).
-enum class WayIn { Ordinary, Day, Practice, Challenge };
-
-// How a game was dealt, all that deals it again the same: a resumed game is
-// dealt from it straight to the menus the game showed, and no others.
-struct Dealing {
-  WayIn way = WayIn::Ordinary;
-  unsigned seed = 0;                 // the Board's seed
-  std::uint64_t identity = 0;        // the game's identity
-  bool strict = false;               // an ordinary game's words (the day's are always known ones)
-  std::optional<std::uint32_t> day;  // the day's game's or practice's date, YYYYMMDD
-  std::string challenge;             // the code a challenge was dealt from
+  // Takes the day's game for this copy of the program, right before its
+  // Board is dealt; false: another copy is playing it.  Empty: always taken.
+  std::function<bool()> take_day;
 };
 
 // A new game's identity: 64 random bits from the system, never 0, drawn
@@ -92,41 +82,12 @@ struct Game {
   std::vector<int> turn_totals;
   // The friend's challenge code this game was dealt from; empty for any other.
   std::string challenge;
+  std::string colours;  // the colour pair chosen at the colour menu
 
   bool operator==(const Game&) const = default;
 };
 
 enum class GameEnd { Quit, Abandoned, Over };
-
-// Keeps the game in progress beyond the life of the program, so that a game
-// cut short (a closed window, a signal, a crash) can be resumed at the next
-// start; the real one lives in recovery/.  The loop only tells it where each
-// game stands.  The keeper owns the console the games are played through:
-// run_program plays a keeper's games on console() and nowhere else.
-class GameKeeper {
- public:
-  virtual ~GameKeeper() = default;
-  // The console every game of this keeper is played through.
-  virtual Console& console() = 0;
-  // Once, right after the intro screen: may offer a game cut short back to
-  // the player.  When the player takes it, the keeper plays it on from where
-  // it stood, through run_games on its console with these arguments and
-  // itself, so the games after it follow as usual (played as `play` asks,
-  // with `needs`), and gives run_games' exit status; otherwise nullopt, and
-  // the games start as usual.
-  virtual std::optional<int> resume(Random& rng, const SeedSource& seed_source,
-                                    const RecordSink& record, const PlayOptions& play,
-                                    const GameDependencies& needs) = 0;
-  // A new Board is about to be dealt: the answers from here on belong to
-  // the next game.
-  virtual void dealing() = 0;
-  // The level was chosen: the game is in progress.  `game` stays where it is
-  // until the game ends or the program does.
-  virtual void began(const Game& game) = 0;
-  // The game is over for good: its result kept, given up ("nuovo") or the
-  // program quit ("u").
-  virtual void ended() = 0;
-};
 
 // A new Board (filled and seeded from `seed_source` before any menu), the
 // colour menu and the main menu, then a fresh GameState for the chosen level,
@@ -183,7 +144,9 @@ GameRecord game_record(const Game& game, Outcome outcome, std::int64_t time);
 // The turns of one game: screen, end checks, the player's turn, the
 // computer's turn, until the game is over, abandoned ("nuovo") or the
 // program quit ("u").
-GameEnd play_game(Console& console, Random& rng, Game& game);
+// `before_acting` is told each event of the game before it acts on it.
+GameEnd play_game(Console& console, Random& rng, Game& game,
+                  const std::function<void(const GameEvent&)>& before_acting = {});
 
 // Right after a game screen, in order: both sides passed, the Board emptied
 // (with the emptying side's zero-letters line), the sixteenth turn played.
@@ -212,21 +175,35 @@ bool finish_game(Console& console, const GameState& game,
                  const std::function<std::string()>& review = {}, std::string_view shown = {},
                  std::string_view shell = {});
 
+// A kept game rebuilt by applying its events with the rules' functions.
+struct RebuiltGame {
+  Game game;
+  bool over = false;      // ended by a move after five passes: its result is next
+  bool given_up = false;  // its last event gave it up
+};
+
+// Deals `kept` again from its Dealing and level (with `rng`, which goes on
+// from there as the uncut game's did) and applies its events in order, with
+// the game screen's counts taken before each as the screen takes them, and
+// the computer's turn after each committed move.  Gives why not, in Italian,
+// for an event that the rules refuse, one after the game's end or its
+// giving up, or a move whose points differ from those it kept.
+std::variant<RebuiltGame, std::string> rebuild_game(const KeptGame& kept, Random& rng);
+
 // From after the intro screen to the end of the program: plays games one
 // after another.  Returns the exit status (always 0).  End of input ends it
 // cleanly: "\n" is written and 0 returned.
 // Every game that ends with a result, and every game given up ("nuovo" or
 // "u") that kept_when_given_up keeps, goes to `record`; a game cut short by
-// end of input does not (the keeper holds it).  When `record` fails, the console's notice says so
-// and play goes on.  An empty `record` records nothing.
-// A `keeper` hears when each game is dealt, begins and ends for good; a game
-// cut short by end of input is never ended for it.
-// Every new game is played as `play` asks, with `needs`; the first one is
-// dealt again as `resumed` says when it is given (a resumed game, played as
-// it was begun).
+// end of input does not (the keeper holds it).  When `record` fails, the
+// console's notice says so and play goes on.  An empty `record` records
+// nothing.  A `keeper` is told each game's deal, its events before they act,
+// and its end for good; a game cut short by end of input is never ended for
+// it.  Every new game is played as `play` asks, with `needs`; `resumed`, when
+// given, is played on first, from its turn in progress.
 int run_games(Console& console, Random& rng, const SeedSource& seed_source,
               const RecordSink& record = {}, GameKeeper* keeper = nullptr,
-              const PlayOptions& play = {}, const Dealing* resumed = nullptr,
+              const PlayOptions& play = {}, RebuiltGame* resumed = nullptr,
               const GameDependencies& needs = {});
 
 // How `game` was dealt.
@@ -237,9 +214,9 @@ int run_program(Console& console, Random& rng, const SeedSource& seed_source,
                 const RecordSink& record = {}, const PlayOptions& play = {},
                 const GameDependencies& needs = {});
 
-// The whole program on the keeper's console: the intro once, then the
-// keeper's offer of a game cut short, then run_games.
-int run_program(GameKeeper& keeper, Random& rng, const SeedSource& seed_source,
+// The whole program with a keeper: the intro once, then the keeper's game
+// cut short (rebuilt and offered; given up, settled), then run_games.
+int run_program(Console& live, GameKeeper& keeper, Random& rng, const SeedSource& seed_source,
                 const RecordSink& record = {}, const PlayOptions& play = {},
                 const GameDependencies& needs = {});
 

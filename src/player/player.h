@@ -2,6 +2,7 @@
 // position line, around the rules of a move (player/move.h).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "console/console.h"
 #include "game/board.h"
+#include "game/dealing.h"
 #include "game/game_state.h"
 #include "player/move.h"
 #include "words/italian_dictionary.h"
@@ -18,6 +20,13 @@
 namespace spiraletto {
 
 enum class PlayerTurnResult { Quit, NewGame, Repeat, Committed, GameOver };
+
+// The prompt of every turn.
+inline constexpr std::string_view kWordPrompt = "\n QUALE PAROLA VUOI INSERIRE? ";
+
+// Why the game ends at a move after five passes, under that move's prompt.
+inline constexpr std::string_view kFivePasses =
+    "\n IL GIOCATORE NON PUO' CHIEDERE PIU' DI 5 PASSI!";
 
 // Why the game ends when both sides passed: said at the player's pass that
 // follows the computer's, and under the screen after the computer's pass
@@ -43,6 +52,9 @@ struct TurnRules {
   // and on a console that shows extras "u" and "nuovo" ask before they give
   // the game up.
   bool once_only = false;
+  // Told every event of the turn right before the game acts on it, so that
+  // what keeps the game has it first; empty: no one is told.
+  std::function<void(const GameEvent&)> before_acting;
 };
 
 // One prompt and its reaction.  Quit: "\n" has been written and the program

@@ -5,13 +5,12 @@
 #include "console/screens.h"
 #include "player/player.h"
 #include "player/pointing.h"
+#include "scoring/scoring.h"
 #include "words/words.h"
 
 namespace spiraletto {
 
 namespace {
-
-constexpr std::string_view kPrompt = "\n QUALE PAROLA VUOI INSERIRE? ";
 
 // The day's game, played once: no calibration, and a question before it is
 // given up.
@@ -19,8 +18,6 @@ constexpr std::string_view kCalibrationOnceOnly =
     "\n La taratura non si usa nella partita del giorno, che vale alla pari per tutti.";
 constexpr std::string_view kGiveUpOnceOnly =
     "\n La partita del giorno vale una volta sola: la abbandoni? (s/N) ";
-
-constexpr std::string_view kFivePasses = "\n IL GIOCATORE NON PUO' CHIEDERE PIU' DI 5 PASSI!";
 
 constexpr std::string_view kKnownWord = "\n BENE, CONOSCO LA PAROLA: ";
 constexpr std::string_view kUnknownWord =
@@ -36,10 +33,15 @@ PlayerTurnResult reject(Console& console, std::string_view message) {
   return PlayerTurnResult::Repeat;
 }
 
-PlayerTurnResult choose_calibration(Console& console, GameState& game) {
+void tell(const TurnRules& turn, const GameEvent& event) {
+  if (turn.before_acting) turn.before_acting(event);
+}
+
+PlayerTurnResult choose_calibration(Console& console, GameState& game, const TurnRules& turn) {
   if (const std::optional<std::string_view> refusal = calibration_refusal(game)) {
     return reject(console, *refusal);
   }
+  tell(turn, {GameEvent::Kind::Calibration, {}, {}, 0});
   game.calibration = true;
   return PlayerTurnResult::Repeat;
 }
@@ -124,7 +126,7 @@ bool accept_word(Console& console, std::string_view word, std::string_view typed
 
 PlayerTurnResult play_word(Console& console, GameState& game, Board& board,
                            LetterInventory& inventory, std::string_view typed,
-                           const WordRules& rules) {
+                           const WordRules& rules, const TurnRules& turn) {
   // On a terminal in UTF-8 an accented capital is read as its plain letter,
   // the Board having none (CITTÀ is CITTA); the verdict shows the accented
   // form.  Plain mode reads the bytes as they are.
@@ -146,6 +148,12 @@ PlayerTurnResult play_word(Console& console, GameState& game, Board& board,
     console.pause();
     return PlayerTurnResult::Repeat;
   }
+  if (turn.before_acting) {
+    GameState scored = game;
+    score_player_move(scored, word, accepted->positions.view());
+    tell(turn, {GameEvent::Kind::Move, std::string(word), accepted->positions,
+                scored.player.move_points});
+  }
   play_word_move(game, board, inventory, word, accepted->positions);
   return committed(console);
 }
@@ -153,7 +161,23 @@ PlayerTurnResult play_word(Console& console, GameState& game, Board& board,
 // A pass or a word, in the order of the rules (start_move).
 PlayerTurnResult play_move(Console& console, GameState& game, Board& board,
                            LetterInventory& inventory, std::string_view line,
-                           const WordRules& rules) {
+                           const WordRules& rules, const TurnRules& turn) {
+  // Told before start_move, which already changes the game; what it will
+  // give is read from a copy.
+  if (turn.before_acting) {
+    GameState ahead = game;
+    switch (start_move(ahead, line)) {
+      case MoveStart::BothPassed:
+      case MoveStart::Pass:
+        tell(turn, {GameEvent::Kind::Pass, {}, {}, 0});
+        break;
+      case MoveStart::FivePasses:
+        tell(turn, {GameEvent::Kind::PastPasses, {}, {}, 0});
+        break;
+      case MoveStart::Word:
+        break;
+    }
+  }
   switch (start_move(game, line)) {
     case MoveStart::BothPassed:
       console.write(kBothPassed);
@@ -166,7 +190,7 @@ PlayerTurnResult play_move(Console& console, GameState& game, Board& board,
     case MoveStart::Word:
       break;
   }
-  return play_word(console, game, board, inventory, line, rules);
+  return play_word(console, game, board, inventory, line, rules, turn);
 }
 
 }  // namespace
@@ -183,7 +207,7 @@ bool leaves(Console& console, const TurnRules& turn) {
 PlayerTurnResult player_turn(Console& console, GameState& game, Board& board,
                              LetterInventory& inventory, const WordRules& rules,
                              const TurnRules& turn) {
-  console.write(kPrompt);
+  console.write(kWordPrompt);
   const std::string line =
       console.read_pointed_line(WordPointer(board, console.typed_text().encoding));
   if (line == "u") {
@@ -193,12 +217,17 @@ PlayerTurnResult player_turn(Console& console, GameState& game, Board& board,
   }
   if (line.empty()) return PlayerTurnResult::Repeat;
   if (line == "C") {
+    if (turn.before_acting) {
+      Board cleared = board;
+      clear_marks_if_any(game, cleared);
+      if (cleared != board) tell(turn, {GameEvent::Kind::Clear, {}, {}, 0});
+    }
     clear_marks_if_any(game, board);
     return PlayerTurnResult::Repeat;
   }
   if (line == "t") {
     if (turn.once_only) return reject(console, kCalibrationOnceOnly);
-    return choose_calibration(console, game);
+    return choose_calibration(console, game, turn);
   }
   if (line == "nuovo")
     return leaves(console, turn) ? PlayerTurnResult::NewGame : PlayerTurnResult::Repeat;
@@ -206,7 +235,7 @@ PlayerTurnResult player_turn(Console& console, GameState& game, Board& board,
     show_help_pages(console);
     return PlayerTurnResult::Repeat;
   }
-  return play_move(console, game, board, inventory, line, rules);
+  return play_move(console, game, board, inventory, line, rules, turn);
 }
 
 std::string verdict_line(const WordJudgement& judgement, ItalianDictionary* italian,

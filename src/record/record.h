@@ -209,4 +209,11 @@ using RecordSink = std::function<std::optional<std::string>(const GameRecord&)>;
 // written, and its notice says so.
 RecordSink file_record_sink(const RecordPlace& place);
 
+// Whether this copy of the program holds the day's game: Held (from now
+// until the program ends), Elsewhere (another copy is playing one), or
+// Unknown (the state folder cannot be used or has no locks: the record
+// alone decides).
+enum class DayHold { Held, Elsewhere, Unknown };
+DayHold hold_day(const std::string& record_path);
+
 }  // namespace spiraletto

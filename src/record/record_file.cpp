@@ -130,7 +130,9 @@ std::optional<bool> holds_identity(int fd, std::uint64_t identity, std::size_t f
   struct stat status {};
   if (::fstat(fd, &status) != 0) return std::nullopt;
   const auto size = static_cast<std::size_t>(status.st_size);
-  const std::size_t length = std::min(size, kIdentityTail);
+  // One byte more before the window, when there is one: a line that starts
+  // right at the window's start is whole when that byte ends a line.
+  const std::size_t length = std::min(size, kIdentityTail + 1);
   std::string tail(length, '\0');
   std::size_t done = 0;
   while (done < length) {
@@ -141,7 +143,12 @@ std::optional<bool> holds_identity(int fd, std::uint64_t identity, std::size_t f
     done += static_cast<std::size_t>(n);
   }
   tail.resize(done);
-  return tail_holds(tail, "\t" + format_identity(identity), length == size, fields);
+  if (length <= kIdentityTail) {
+    return tail_holds(tail, "\t" + format_identity(identity), true, fields);
+  }
+  const bool whole = !tail.empty() && tail.front() == '\n';
+  return tail_holds(std::string_view(tail).substr(std::min<std::size_t>(1, tail.size())),
+                    "\t" + format_identity(identity), whole, fields);
 }
 
 std::optional<bool> record_holds(const std::string& path, std::uint64_t identity) {

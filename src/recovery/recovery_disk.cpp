@@ -1,6 +1,6 @@
 // The file of the game in progress on disk: opened and locked at start,
 // created whole under a hidden name and then linked into place, every
-// answer appended and synced, written anew from memory after a failure, set
+// event appended and synced, written anew from memory after a failure, set
 // aside when it cannot be replayed.  Every call goes through the durable
 // layer; this file decides what each failure means to the player.
 
@@ -49,10 +49,9 @@ std::optional<std::pair<std::string, int>> aside_order(std::string_view name) {
 void Recovery::note_unlocked() {
   if (unlocked_told_) return;
   unlocked_told_ = true;
-  console_.notice_on_next_screen(
-      "La cartella " + folder_ +
-      " non permette di bloccare i file: si gioca lo stesso, ma due copie di Spiraletto aperte "
-      "insieme potrebbero scrivere l'una sulla partita dell'altra.");
+  tell("La cartella " + folder_ +
+       " non permette di bloccare i file: si gioca lo stesso, ma due copie di Spiraletto aperte "
+       "insieme potrebbero scrivere l'una sulla partita dell'altra.");
 }
 
 Recovery::Opened Recovery::open_existing(std::string& why) {
@@ -108,16 +107,14 @@ Recovery::Opened Recovery::open_existing(std::string& why) {
 
 bool Recovery::folder_usable() {
   const auto cannot = [this](const std::string& why) {
-    console_.notice_on_next_screen(
-        "Le partite di questa sessione non si potranno riprendere se "
-        "si interrompono: " +
-        why + ".");
+    tell("Le partite di questa sessione non si potranno riprendere se si interrompono: " + why +
+         ".");
     phase_ = Phase::Off;
     return false;
   };
   if (const auto check = storage::check_state_folder(folder_)) {
     if (check->refused) return cannot(check->words);
-    if (!check->words.empty()) console_.notice_on_next_screen("Attenzione: " + check->words + ".");
+    if (!check->words.empty()) tell("Attenzione: " + check->words + ".");
   }
   return true;
 }
@@ -134,9 +131,9 @@ bool Recovery::folder_writable() {
     }
   }
   if (error == 0) return true;
-  console_.notice_on_next_screen(
-      "Le partite di questa sessione non si potranno riprendere se si "
-      "interrompono: nella cartella " +
+  tell(
+      "Le partite di questa sessione non si potranno riprendere se si interrompono: nella "
+      "cartella " +
       folder_ + " non si può scrivere (" + failure_reason_in(error, folder_) + ").");
   phase_ = Phase::Off;
   return false;
@@ -230,22 +227,20 @@ void Recovery::write_lines(std::string_view line) {
       size_ = static_cast<std::int64_t>(held_.size());
       return;
     }
-    // What is on disk stays a whole game up to the answer before: a cut
-    // resumes there.  The next answer writes the whole game anew.
+    // What is on disk stays a whole game up to the event before: a cut
+    // resumes there.  The next event writes the whole game anew.
     if (storage::truncate_file(fd_, static_cast<off_t>(size_)) == 0) storage::sync_file(fd_);
     unprotected_ = true;
-    live_.notice_before_clear(
-        "Questa risposta non si è potuta conservare (" + failure_reason_in(error, folder_) +
-        "): se la partita si interrompe ora, riprenderà dalla risposta prima. Alla prossima "
-        "risposta Spiraletto riprova a scrivere la partita.");
+    tell("Questa mossa non si è potuta conservare (" + failure_reason_in(error, folder_) +
+         "): se la partita si interrompe ora, riprenderà dalla mossa prima. Alla prossima "
+         "mossa Spiraletto riprova a scrivere la partita.");
     return;
   }
   const int error = fd_ >= 0 ? rewrite_file() : create_file();
   if (error != 0) return;
   unprotected_ = false;
   leftover_ = false;
-  console_.notice_on_next_screen(
-      "La partita è di nuovo al sicuro sul disco: se si interrompe, riprenderà da qui.");
+  tell("La partita è di nuovo al sicuro sul disco: se si interrompe, riprenderà da qui.");
 }
 
 std::string Recovery::keep_aside(const std::string& date, int& error) {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A real full disk under a game on a terminal: a small tmpfs in a private
-# mount namespace holds the state folder.  The disk fills during the game;
-# the answer that cannot be kept is said on a notice that stays until a key;
-# once room is back the next answer writes the game anew and the player is
-# told; the program killed then comes back at that answer.
+# mount namespace holds the state folder.  The disk fills before the game is
+# dealt: the player is told that the game is not kept yet; once room is back
+# the next move makes the file and the player is told; a clear, the help
+# pages and another pass later the program is killed, and comes back at
+# that last pass.
 set -u
 bin=$(realpath "$1")
 # shellcheck source=tmux_lib.bash
@@ -46,33 +47,38 @@ at_prompt_of_turn() {
 prompt_of_turn() { wait_until at_prompt_of_turn "$1" || fail "no prompt of turn $1"; }
 at_prompt_or_pause() { at_prompt_of_turn 0 || last_line_is " Premi un tasto per continuare..."; }
 
-through_the_menus 5
-prompt_of_turn 0
+wait_for "Press any key to continue"
+tm send-keys -t disk Space
+wait_for "SCEGLI TRA LE OPZIONI SOPRA ELENCATE:"
 touch "$work/fill"
 wait_until test -e "$work/filled" || fail "the disk was not filled"
-# A long answer needs a new page of the tmpfs: the disk is full for it.
-type_line "$(printf 'A%.0s' {1..4500})"
-wait_for "Questa risposta non si è potuta conservare (disco pieno)"
-wait_until last_line_is "Premi un tasto per continuare..." || fail "the notice does not wait"
-sleep 1
-shows "Questa risposta non si è potuta conservare (disco pieno)" || fail "the notice went by itself"
-last_line_is "Premi un tasto per continuare..." || fail "the notice stopped waiting"
+type_line 3
+wait_for "LA CONFERMI? (s/n)"
+type_line s
+wait_for "Premi un tasto per continuare..."
+tm send-keys -t disk Space
+wait_for "SCEGLI L'OPZIONE O IL LIVELLO CHE PREFERISCI:"
+type_line 5
+prompt_of_turn 0
+shows "Questa partita per ora non si potrà riprendere se si interrompe: disco pieno" ||
+  fail "not told that the game is not kept"
 touch "$work/free"
 wait_until test -e "$work/freed" || fail "the disk was not freed"
-tm send-keys -t disk Space
-# The long word is refused as any word, with its own pause.
-wait_until at_prompt_or_pause || fail "the game did not go on"
-last_line_is " Premi un tasto per continuare..." && tm send-keys -t disk Space
-# The key of that pause is the next answer: the game is written anew.
-prompt_of_turn 0
-shows "La partita è di nuovo al sicuro sul disco" || fail "not told that the game is kept again"
+# The next move makes the file: the game is kept from here on.
 type_line passo
+wait_until last_line_is "Premi un tasto per continuare..." || fail "the notice does not wait"
+shows "La partita è di nuovo al sicuro sul disco" || fail "not told that the game is kept again"
+tm send-keys -t disk Space
 prompt_of_turn 1
+type_line C
+prompt_of_turn 1
+type_line passo
+prompt_of_turn 2
 kill -KILL "$(<"$work/pid")"
 wait_for "Press any key to continue"
 tm send-keys -t disk Space
 wait_for "Vuoi riprenderla da dove si era fermata? (S/n)"
-shows "Turno di gioco: 1" || fail "the offer is not at the last answer kept"
+shows "Turno di gioco: 2" || fail "the offer is not at the last move kept"
 tm send-keys -t disk Enter
-prompt_of_turn 1
+prompt_of_turn 2
 echo "PASS"

@@ -73,9 +73,10 @@ for answer in n S; do
     start "$state"
     if ((n == 1)); then
       wait_until shows "(S/n)" || fail "the game was not offered at the first start"
+      shows "non si può scrivere: la partita interrotta si può riprendere" ||
+        fail "not told that the folder cannot be written"
       type_line "$answer"
       if [[ $answer == S ]]; then
-        key_at_pause "the folder that cannot be written"
         # Passes until the game is over: the computer's pass or the sixth.
         for _ in $(seq 8); do
           wait_until prompt_or_end || fail "no prompt"

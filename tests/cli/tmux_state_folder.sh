@@ -85,16 +85,18 @@ start "${case}_2" "$work/$case"
 past_the_intro
 wait_for "Vuoi riprenderla da dove si era fermata? (S/n)"
 shows "Turno di gioco: 1" || fail "not the game cut short"
+shows "non si può scrivere: la partita interrotta si può riprendere, ma da qui in poi non" ||
+  fail "not told that the game will not be kept"
 tm send-keys -t "$session" Enter
-wait_for "non si può scrivere: la partita riprende, ma da qui in poi non sarà conservata."
-wait_until last_line_is "Premi un tasto per continuare..." || fail "the notice does not wait"
-tm send-keys -t "$session" Space
 wait_for "TURNO DI GIOCO: 1 "
 wait_until last_line_is " QUALE PAROLA VUOI INSERIRE?" || fail "not resumed"
 type_line u
 # Nor can the record be written there: said, and read before the program ends.
 wait_for "Partita non registrata: permesso negato ($work/$case/spiraletto/partite)."
 wait_until last_line_is "Premi un tasto per continuare..." || fail "the record's notice does not wait"
+tm send-keys -t "$session" Space
+# And why the game will be offered again: its file cannot go.
+wait_for "non si può scrivere: sarà proposta di nuovo al prossimo avvio."
 tm send-keys -t "$session" Space
 wait_until eval '[[ $(tm display -p -t "$session" "#{pane_dead}") == 1 ]]' || fail "did not end"
 [[ $(cat "$work/$case/spiraletto/partita-in-corso") == "$kept" ]] || fail "the file changed"

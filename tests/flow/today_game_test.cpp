@@ -56,10 +56,12 @@ struct Record {
 
 // One run of the program with --oggi, its clock reading `times` in turn
 // (the last one from then on).
-int run_today(GameConsole& console, Random& rng, Record& record, std::vector<std::int64_t> times) {
+int run_today(GameConsole& console, Random& rng, Record& record, std::vector<std::int64_t> times,
+              std::function<bool()> take_day = {}) {
   PlayOptions play;
   play.today = true;
   GameDependencies needs;
+  needs.take_day = std::move(take_day);
   needs.clock = [times, next = std::size_t{0}]() mutable {
     return times[std::min(next++, times.size() - 1)];
   };
@@ -273,11 +275,13 @@ TEST(TodayGame, QuitAtItsFirstBoardTheDayIsGivenUp) {
   EXPECT_EQ(first.exit_line(), share);  // left on the shell's screen as any day's result
 
   GameConsole second;
-  second.answers({"", "n"});
+  second.answers({"", "x", "n"});  // a stray answer asks again
   StarvedRandom rng2;
   EXPECT_EQ(run_today(second, rng2, record, {noon + 60}), 0);
-  EXPECT_NE(second.transcript().find("già stata giocata. Il risultato da condividere:\n\n" + share),
-            std::string::npos);
+  EXPECT_EQ(second.count("Vuoi rigiocare"), 2);
+  EXPECT_NE(
+      second.transcript().find("è stata abbandonata. Il risultato da condividere:\n\n" + share),
+      std::string::npos);
   EXPECT_EQ(second.exit_line(), share);
   EXPECT_EQ(record.kept.size(), 1U);
 }
@@ -410,6 +414,36 @@ TEST(TodayGame, AClockOutOfItsYearsPlaysAnOrdinaryGameWithANotice) {
   EXPECT_EQ(console.transcript().find("TABELLONE DEL GIORNO"), std::string::npos);
   ASSERT_EQ(console.notices().size(), 1U);
   EXPECT_NE(console.notices()[0].find("fuori dagli anni 2000-9999"), std::string::npos);
+}
+
+// Two copies and the day's game: the copy that deals it holds it; the other
+// plays practice on its Board, or nothing; and a day's game cut by the end
+// of input where nothing keeps it is given up, as "u" gives it up.  One day
+// line, ever.
+TEST(TodayGame, TheDayIsTakenOnceByTheCopyThatDealsIt) {
+  const std::int64_t noon = local_time(20261217, 12, 0, 0);
+  Record record;
+  GameConsole first;
+  first.answer("");
+  choose_day(first);
+  first.play_a_word();  // then the end of input, in the middle of the game
+  StarvedRandom rng;
+  run_today(first, rng, record, {noon}, [] { return true; });
+  ASSERT_EQ(record.kept.size(), 1U);
+  EXPECT_EQ(record.kept[0].outcome, Outcome::GivenUp);
+  EXPECT_EQ(record.kept[0].day, 20261217U);
+
+  Record other;  // the other copy's record does not hold the day yet
+  GameConsole second;
+  second.answers({"", "x", "s"});
+  choose_day(second);
+  second.answers({"passo", "u"});
+  StarvedRandom rng2;
+  run_today(second, rng2, other, {noon + 60}, [] { return false; });
+  EXPECT_NE(second.transcript().find("in corso in un'altra copia"), std::string::npos);
+  EXPECT_EQ(second.count("Vuoi rigiocare"), 2);
+  EXPECT_NE(second.transcript().find("Partita di allenamento"), std::string::npos);
+  for (const GameRecord& kept : other.kept) EXPECT_FALSE(kept.day) << "a second day line";
 }
 
 }  // namespace

@@ -118,6 +118,13 @@ TEST_F(RecordFileTest, AGamesLineIsWrittenOnceByItsIdentity) {
   // A tail that starts with the line whole (the file no longer than the tail).
   put(path, line);
   EXPECT_EQ(record_holds(path, game.identity), true);
+  // A line that starts right where the tail does, after another's end, is
+  // whole; one byte later it is cut, and no game's.
+  const std::string after(kIdentityTail - line.size(), '\n');
+  put(path, "1\tx\n" + line + after);
+  EXPECT_EQ(record_holds(path, game.identity), true);
+  put(path, "1\tx\n" + line + after + "\n");
+  EXPECT_EQ(record_holds(path, game.identity), false);
 }
 
 // Every kind of place the record's path can lead to, read (--statistiche)
@@ -302,6 +309,17 @@ TEST(RecordNotice, SaysWhatBecameOfTheLine) {
   EXPECT_EQ(failure_notice({true, "errore di lettura o scrittura sul disco (/r)"}),
             "Partita scritta nel registro, ma forse non ancora al sicuro sul disco: errore di "
             "lettura o scrittura sul disco (/r).");
+}
+
+// The day's game is held by one copy at a time: the lock is the open file's.
+TEST(DayHold, OneCopyHoldsTheDay) {
+  const fs::path root =
+      fs::temp_directory_path() / ("spiraletto-day-hold-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  const std::string path = (root / "spiraletto" / "partite").string();
+  EXPECT_EQ(hold_day(path), DayHold::Held);
+  EXPECT_EQ(hold_day(path), DayHold::Elsewhere);
+  fs::remove_all(root);
 }
 
 }  // namespace
