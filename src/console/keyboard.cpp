@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "console/screen_copy.h"
 #include "console/terminal.h"
 #include "console/typed_text.h"
 
@@ -31,17 +32,6 @@ constexpr int kLongestTypedLine = 40;
 // later.
 std::string rows_under_prompt(int rows) {
   return std::string(static_cast<std::size_t>(rows), '\n') + "\x1b[" + std::to_string(rows) + "A";
-}
-
-// Columns a text takes: one for each character of UTF-8, none for a
-// control byte.
-int columns_of(std::string_view text) {
-  int width = 0;
-  for (const char byte : text) {
-    const auto b = static_cast<unsigned char>(byte);
-    if ((b & 0xC0) != 0x80 && b >= 0x20) ++width;
-  }
-  return width;
 }
 
 // What a player reads where the line editor could not take bytes typed: the

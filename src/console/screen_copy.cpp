@@ -37,8 +37,6 @@ std::string without_bells(std::string_view text) {
   return out;
 }
 
-namespace {
-
 int columns_of(std::string_view text) {
   int width = 0;
   for (const char byte : text) {
@@ -47,6 +45,8 @@ int columns_of(std::string_view text) {
   }
   return width;
 }
+
+namespace {
 
 // One line broken at blanks; the line's own first blanks are kept.
 void append_wrapped_line(std::string& out, std::string_view line, int columns) {

@@ -48,4 +48,8 @@ std::string wrapped_at_words(std::string_view text, int columns);
 // Text as it is drawn again: a bell has rung once already and is left out.
 std::string without_bells(std::string_view text);
 
+// Columns a text takes on the screen: one for each character of UTF-8, none
+// for a control byte.
+int columns_of(std::string_view text);
+
 }  // namespace spiraletto

@@ -34,6 +34,10 @@ struct AcceptedPositions {
 // blank, in line order.  Only the blank separates; empty tokens are dropped.
 std::vector<std::string_view> split_position_line(std::string_view line);
 
+// The position line that names `positions`: their numbers in order, one
+// blank between them, as a player types it.
+std::string position_line_of(const PositionList& positions);
+
 // Checks a position line against the word and the Board, in the order of the
 // checks: count of tokens, each token in turn (length, digits, range, the
 // letter in its cell), repeats, and at level 8 the five bonus Positions.

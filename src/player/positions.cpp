@@ -71,6 +71,15 @@ std::optional<Position> named_repeat(std::span<const Position> positions) {
 
 }  // namespace
 
+std::string position_line_of(const PositionList& positions) {
+  std::string line;
+  for (const Position p : positions.view()) {
+    if (!line.empty()) line += ' ';
+    line += std::to_string(p);
+  }
+  return line;
+}
+
 std::vector<std::string_view> split_position_line(std::string_view line) {
   std::vector<std::string_view> tokens;
   std::size_t start = 0;

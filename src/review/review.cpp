@@ -17,15 +17,6 @@ namespace {
 // Raised when the moves do not fit the game being played again.
 struct Mismatch {};
 
-std::string position_line(const PositionList& positions) {
-  std::string line;
-  for (const Position p : positions.view()) {
-    if (!line.empty()) line += ' ';
-    line += std::to_string(p);
-  }
-  return line;
-}
-
 // Chooses the player's move at a turn from the best move found there;
 // nullopt when the game should go no further.
 using Chooser = std::function<std::optional<PlayedMove>(std::size_t turn, const BestMove& best)>;
@@ -57,8 +48,8 @@ bool play_move(GameState& game, Board& board, LetterInventory& inventory, const 
   }
   const std::string_view word = move.move;
   if (word_check_failure(game, word, TextEncoding::Bytes)) throw Mismatch{};
-  const auto checked = check_position_line(position_line(move.positions), word, board, game.level,
-                                           TextEncoding::Bytes);
+  const auto checked = check_position_line(position_line_of(move.positions), word, board,
+                                           game.level, TextEncoding::Bytes);
   const auto* accepted = std::get_if<AcceptedPositions>(&checked);
   if (accepted == nullptr) throw Mismatch{};
   play_word_move(game, board, inventory, word, accepted->positions);

@@ -12,15 +12,6 @@ namespace spiraletto::measure {
 
 namespace {
 
-std::string position_line(const PositionList& positions) {
-  std::string line;
-  for (const Position p : positions.view()) {
-    if (!line.empty()) line += ' ';
-    line += std::to_string(p);
-  }
-  return line;
-}
-
 // The game as the player's side sees it: the sides swapped, so that the
 // computer's search takes the player's words as its own and the computer's
 // as its opponent's, at the player's level, uncapped.
@@ -35,7 +26,7 @@ GameState mirrored(const GameState& game, int player_level) {
 
 bool player_accepts(const GameState& game, const Board& board, const Candidate& candidate) {
   if (word_check_failure(game, candidate.word, TextEncoding::Bytes)) return false;
-  const auto checked = check_position_line(position_line(candidate.positions), candidate.word,
+  const auto checked = check_position_line(position_line_of(candidate.positions), candidate.word,
                                            board, game.level, TextEncoding::Bytes);
   return std::holds_alternative<AcceptedPositions>(checked);
 }
