@@ -10,8 +10,6 @@ namespace {
 constexpr int kDictionaryBonus = 50;
 constexpr int kZigzagScreenTurn = 9;  // the screen right after the zigzag bonus
 
-constexpr int kCellColumns = 6;
-
 int digits_of(Position p) { return p < 10 ? 1 : p < 100 ? 2 : 3; }
 
 // One six-character cell: a letter in play shows its Position after it, a
