@@ -158,6 +158,7 @@ TEST(Letters, OneCaseFoldingForPlainAndAccentedLetters) {
   EXPECT_EQ(composed_accents("N\xCC\x80"), "N\xCC\x80");  // no such letter in Italian
   EXPECT_EQ(ascii_text("\xC3\x88 UN NOME: citt\xC3\xA0, pi\xC3\xB9 \xE2\x86\x92 \xC3\x91"),
             "E' UN NOME: citta', piu' ? ?");
+  EXPECT_EQ(ascii_text("CITTA\xCC\x80 N\xCC\x80"), "CITTA' N?");  // decomposed as composed
 }
 
 TEST(AccentedCapitals, AreReadAsTheirPlainLetters) {
