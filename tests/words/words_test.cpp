@@ -213,7 +213,7 @@ TEST(CountingWords, AreTheDictionaryInItsOrderThenTheLexiconsOtherNouns) {
   // The lexicon's nouns that the rules exclude are not among them; the
   // exceptions that only the rules admit are.
   EXPECT_LT(words.size(), static_cast<std::size_t>(dictionary_size() + lexicon_size()) - shared);
-  for (const std::string_view word : {"TAXI", "MILLE", "VENTI"}) {
+  for (const std::string_view word : {"TAXI", "MILLE", "VENTI", "TRILIONE"}) {
     EXPECT_EQ(std::find(words.begin(), words.end(), word), words.end()) << word;
   }
   EXPECT_NE(std::find(words.begin(), words.end(), "NERA"), words.end());
