@@ -133,7 +133,10 @@ std::optional<std::string> read_accented_capitals(std::string_view typed) {
   return plain;
 }
 
-std::string ascii_text(std::string_view text) {
+std::string ascii_text(std::string_view utf8) {
+  // A vowel followed by its accent reads as the accented vowel (CITTA' for
+  // either way of writing CITTÀ), not as the vowel and a '?'.
+  const std::string text = composed_accents(utf8);
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -29,7 +29,8 @@ std::optional<std::string> read_accented_capitals(std::string_view typed);
 
 // UTF-8 `text` as a terminal that shows ASCII only reads it: an accented
 // vowel as the vowel and an apostrophe, as the game's own screens write
-// them (È: E', più: piu'); any other character beyond ASCII as '?'.
-std::string ascii_text(std::string_view text);
+// them (È: E', più: piu', a decomposed À: A'); any other character beyond
+// ASCII as '?'.
+std::string ascii_text(std::string_view utf8);
 
 }  // namespace spiraletto

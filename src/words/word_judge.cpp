@@ -111,7 +111,8 @@ const Admitted* admitted(std::string_view word) {
 }
 
 // The numbers above ten that Italian writes in one word of 2 to 10 letters
-// (UNDICI, VENTI, VENTITRE, CENTO, MILLE, DUEMILA, MILIONE), built once.
+// (UNDICI, VENTI, VENTITRE, CENTO, MILLE, DUEMILA, MILIONE, TRILIONE), built
+// once.  BILIARDO stays a noun: it is the game of billiards first.
 std::string number_name(int n);
 
 std::string below_hundred(int n) {
@@ -144,7 +145,8 @@ std::string number_name(int n) {
 
 bool is_number_above_ten(std::string_view word) {
   static const std::vector<std::string> numbers = [] {
-    std::vector<std::string> all{"MILIONE", "MILIONI", "MILIARDO", "MILIARDI"};
+    std::vector<std::string> all{"MILIONE", "MILIONI", "MILIARDO", "MILIARDI",
+                                 "BILIONE", "BILIONI", "TRILIONE", "TRILIONI"};
     for (int n = 11; n < 1000000; n = n < 10000 ? n + 1 : n + 1000) {
       std::string name = upper_case(number_name(n));
       if (name.size() <= 10) all.push_back(std::move(name));

@@ -68,6 +68,13 @@ wait_for " ERRORE! TAVOLI E' IL PLURALE DI TAVOLO: IN MODALITA' RIGOROSA NON SI 
 wait_for "Premi un tasto per continuare..."
 tm send-keys -t italian Space
 wait_until last_line_is " QUALE PAROLA VUOI INSERIRE?" || fail "no new screen after the pause"
+# An accented capital that the encoding lacks is told, and stays in the word.
+type_line "CITTÀ"
+wait_for "la codifica dei caratteri in uso (LC_CTYPE) non li ammette. Il tabellone non ha lettere accentate"
+wait_for " ERRORE! CITT? HA CARATTERI CHE IL TABELLONE NON HA: SOLO LE LETTERE DALLA A ALLA Z, SENZA ACCENTI"
+wait_for "Premi un tasto per continuare..."
+tm send-keys -t italian Space
+wait_until last_line_is " QUALE PAROLA VUOI INSERIRE?" || fail "no new screen after the pause"
 type_line u
 expect_exit_status 0
-echo "verdict before the question, strict mode shown and kept, reasons readable outside UTF-8"
+echo "verdict before the question, strict mode shown and kept, reasons readable outside UTF-8, an accent there told"

@@ -45,6 +45,16 @@ shows "SPIRALETTO" || fail "the Board was wiped"
 tm send-keys -t typed Space
 
 wait_until last_line_is " QUALE PAROLA VUOI INSERIRE?" || fail "no new screen after the pause"
+# Bytes that are no UTF-8 in a UTF-8 locale: the terminal's encoding is
+# suspected, not the locale, which is the one the advice would name.
+tm send-keys -t typed -l CA
+tm send-keys -t typed -H ff fe
+tm send-keys -t typed -l SA
+tm send-keys -t typed Enter
+wait_for "Caratteri non accettati (M-^?M-~): non sono testo UTF-8 valido; il terminale scrive in un'altra codifica?"
+shows "LANG=C.UTF-8" && fail "advised a UTF-8 locale in a UTF-8 locale"
+type_line N
+wait_until last_line_is " QUALE PAROLA VUOI INSERIRE?" || fail "no new screen after the refusal"
 type_line u
 expect_exit_status 0
 echo "ok"

@@ -158,6 +158,7 @@ TEST(Letters, OneCaseFoldingForPlainAndAccentedLetters) {
   EXPECT_EQ(composed_accents("N\xCC\x80"), "N\xCC\x80");  // no such letter in Italian
   EXPECT_EQ(ascii_text("\xC3\x88 UN NOME: citt\xC3\xA0, pi\xC3\xB9 \xE2\x86\x92 \xC3\x91"),
             "E' UN NOME: citta', piu' ? ?");
+  EXPECT_EQ(ascii_text("CITTA\xCC\x80 N\xCC\x80"), "CITTA' N?");  // decomposed as composed
 }
 
 TEST(AccentedCapitals, AreReadAsTheirPlainLetters) {
@@ -212,7 +213,7 @@ TEST(CountingWords, AreTheDictionaryInItsOrderThenTheLexiconsOtherNouns) {
   // The lexicon's nouns that the rules exclude are not among them; the
   // exceptions that only the rules admit are.
   EXPECT_LT(words.size(), static_cast<std::size_t>(dictionary_size() + lexicon_size()) - shared);
-  for (const std::string_view word : {"TAXI", "MILLE", "VENTI"}) {
+  for (const std::string_view word : {"TAXI", "MILLE", "VENTI", "TRILIONE"}) {
     EXPECT_EQ(std::find(words.begin(), words.end(), word), words.end()) << word;
   }
   EXPECT_NE(std::find(words.begin(), words.end(), "NERA"), words.end());
