@@ -155,6 +155,23 @@ TEST(Rating, TheLevelToPlayNext) {
   EXPECT_EQ(starting_level(strong), 1);
 }
 
+TEST(Rating, TheLevelMenusHint) {
+  const LevelStrength table = fixture_table();
+  RatingBuilder builder(table);
+  EXPECT_EQ(menu_hint(builder, table), "CONSIGLIO: per cominciare, il livello 6 DIFFICILE");
+  // Three games lost at level 1 bring 1500 down to about 750: level 1 is
+  // the nearest to an even game.
+  for (int i = 0; i < 3; ++i) builder.add(*parse_record(line_of(1, Outcome::Lost)));
+  const Glicko& now = builder.current();
+  const LevelSuggestion next = suggest_level(now.rating, table);
+  ASSERT_EQ(next.level, 1);
+  EXPECT_EQ(menu_hint(builder, table), "CONSIGLIO: il livello 1 ELEMENTARE, punteggio atteso " +
+                                           std::to_string(std::lround(100 * next.expected)) +
+                                           "% (forza " + std::to_string(std::lround(now.rating)) +
+                                           " ± " + std::to_string(std::lround(2 * now.deviation)) +
+                                           ")");
+}
+
 TEST(Chart, RowsOfAKnownSeries) {
   // 0 to 16 eighths over two rows: empty, an eighth, half a row, a full
   // row, a row and a half, both full, clipped above; a negative value is no
