@@ -29,11 +29,14 @@ using storage::Descriptor;
 
 // A record of `games` games over every level and outcome, about one a
 // minute, with now and then a game written a little out of time order.
-std::string write_record(int games) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() /
-       ("spiraletto-bench-" + std::to_string(::getpid()) + "-" + std::to_string(games)))
-          .string();
+// `every_kind` adds what a player's record holds besides: reviews on two
+// games in three, the day's game on one in ten, a friend's challenge
+// answered on one in twenty.
+std::string write_record(int games, bool every_kind = false) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("spiraletto-bench-" + std::to_string(::getpid()) + "-" +
+                             std::to_string(games) + (every_kind ? "-all" : "")))
+                               .string();
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   std::uint32_t state = 12345;
   const auto next = [&state](std::uint32_t n) {
@@ -54,6 +57,15 @@ std::string write_record(int games) {
     r.best_word_points = static_cast<int>(next(300));
     r.seed = state;
     r.identity = 0x9e3779b97f4a7c15ULL * static_cast<std::uint64_t>(i + 1);
+    if (every_kind) {
+      if (next(3) != 0) r.review_percent = static_cast<int>(next(101));
+      if (i % 10 == 0) {
+        r.day = 20240101 + static_cast<std::uint32_t>(i / 10 % 28);
+        r.strict = true;
+      }
+      // A code as the game made it, which the statistics read back.
+      if (i % 20 == 5) r.challenge = "1000-0629-1WSP-0500-4Y6";
+    }
     out << format_record(r);
   }
   return path;
@@ -89,15 +101,19 @@ BENCHMARK(BM_StatisticsOfRecord)->Arg(1000)->Arg(100000)->Unit(benchmark::kMilli
 // of CPU for 10,000 games.
 void BM_StatisticsCommand(benchmark::State& state) {
   const auto games = static_cast<int>(state.range(0));
-  const std::string path = write_record(games);
+  const std::string path = write_record(games, true);
   Options options;
   options.action = Action::Statistics;
   const RecordPlace place{true, path};
   for (auto _ : state) {
     std::ostringstream out;
     std::ostringstream err;
+    // A run that missed a part of the output would time less than -S does.
     if (run_command(options, place, out, err) != 0 ||
-        out.str().find("\nFORZA: ") == std::string::npos) {
+        out.str().find("\nFORZA: ") == std::string::npos ||
+        out.str().find("\n% COLTO DELLE MOSSE MIGLIORI") == std::string::npos ||
+        out.str().find("\nSFIDE ") == std::string::npos ||
+        out.str().find("\nPARTITE DEL GIORNO") == std::string::npos) {
       state.SkipWithError(("-S failed: " + err.str()).c_str());
       break;
     }

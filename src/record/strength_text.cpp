@@ -191,8 +191,9 @@ void print_strength(std::ostream& out, const RatingBuilder& rating, ChartGlyphs 
 
   out << "\nFORZA: Glicko-2 (inizio 1500, RD 350, volatilità 0,06, tau 0,5), una\n"
          "partita registrata per periodo; l'avversario è il livello con la sua forza\n"
-         "misurata e un RD di un quarto del suo intervallo; ± due RD.\n"
-         "ATTESO: il tuo punteggio atteso contro il livello.\n";
+         "misurata e un RD di un quarto del suo intervallo; ± due RD.\n";
+  // The column of expectations stands only once there is a rating.
+  if (rating.games() > 0) out << "ATTESO: il tuo punteggio atteso contro il livello.\n";
   out << "Livelli: il computer misurato contro sé stesso";
   if (table.games_per_pair > 0) out << " (" << table.games_per_pair << " partite per coppia)";
   out << ";\n± l'intervallo al 95%.\n";

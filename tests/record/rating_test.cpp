@@ -91,14 +91,24 @@ TEST(Rating, TheChangeIsOverTheLastTenGames) {
 }
 
 // The record read as --statistiche reads it: its unreadable lines and lines
-// of an older layout among the rest.
+// of an older layout among the rest, and every kind of game (the day's, a
+// practice on its Board, a friend's challenge answered) one period each.
 TEST(Rating, OverTheLinesOfTheRecordThatCanBeRead) {
   const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "rating_record";
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "partite").string();
+  GameRecord day = *parse_record(line_of(3, Outcome::Won));
+  day.day = 20270104;
+  day.strict = true;
+  GameRecord practice = day;
+  practice.day.reset();
+  practice.outcome = Outcome::Lost;
+  GameRecord answered = *parse_record(line_of(6, Outcome::GivenUp));
+  answered.challenge = "1000-0629-1WSP-0500-4Y6";
   {
     std::ofstream file(path, std::ios::trunc);
-    file << line_of(2, Outcome::Won) << "\n"
+    file << format_record(day) << format_record(practice) << format_record(answered)
+         << line_of(2, Outcome::Won) << "\n"
          << "rubbish\n\n"
          << "1\t2024-01-01T10:00:00Z\t5\t0\t300\t200\tvinta\t12\tCASA\t40\t7\n"  // the first layout
          << line_of(9 - 1, Outcome::Lost) << "\n"
@@ -112,11 +122,16 @@ TEST(Rating, OverTheLinesOfTheRecordThatCanBeRead) {
   std::ostringstream out;
   ASSERT_FALSE(run_statistics(RecordPlace{true, path}, out, section));
   RatingBuilder straight(table);
-  for (const auto& [level, outcome] : std::vector<std::pair<int, Outcome>>{
-           {2, Outcome::Won}, {5, Outcome::Won}, {8, Outcome::Lost}, {4, Outcome::Drawn}}) {
+  for (const auto& [level, outcome] : std::vector<std::pair<int, Outcome>>{{3, Outcome::Won},
+                                                                           {3, Outcome::Lost},
+                                                                           {6, Outcome::GivenUp},
+                                                                           {2, Outcome::Won},
+                                                                           {5, Outcome::Won},
+                                                                           {8, Outcome::Lost},
+                                                                           {4, Outcome::Drawn}}) {
     straight.add(*parse_record(line_of(level, outcome)));
   }
-  EXPECT_EQ(builder.games(), 4);
+  EXPECT_EQ(builder.games(), 7);
   EXPECT_DOUBLE_EQ(builder.current().rating, straight.current().rating);
   std::filesystem::remove_all(dir);
 }
@@ -138,6 +153,23 @@ TEST(Rating, TheLevelToPlayNext) {
   LevelStrength strong = table;
   for (auto& level : strong.computer) level.rating += 1000;
   EXPECT_EQ(starting_level(strong), 1);
+}
+
+TEST(Rating, TheLevelMenusHint) {
+  const LevelStrength table = fixture_table();
+  RatingBuilder builder(table);
+  EXPECT_EQ(menu_hint(builder, table), "CONSIGLIO: per cominciare, il livello 6 DIFFICILE");
+  // Three games lost at level 1 bring 1500 down to about 750: level 1 is
+  // the nearest to an even game.
+  for (int i = 0; i < 3; ++i) builder.add(*parse_record(line_of(1, Outcome::Lost)));
+  const Glicko& now = builder.current();
+  const LevelSuggestion next = suggest_level(now.rating, table);
+  ASSERT_EQ(next.level, 1);
+  EXPECT_EQ(menu_hint(builder, table), "CONSIGLIO: il livello 1 ELEMENTARE, punteggio atteso " +
+                                           std::to_string(std::lround(100 * next.expected)) +
+                                           "% (forza " + std::to_string(std::lround(now.rating)) +
+                                           " ± " + std::to_string(std::lround(2 * now.deviation)) +
+                                           ")");
 }
 
 TEST(Chart, RowsOfAKnownSeries) {
@@ -170,6 +202,7 @@ TEST(StrengthText, NoGameYet) {
   EXPECT_NE(text.find("\nIPER-ARDUO   1700 ± 68\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nPROSSIMO LIVELLO: DIFFICILE "), std::string::npos) << text;
   EXPECT_EQ(text.find("FORZA DOPO"), std::string::npos);  // no chart without games
+  EXPECT_EQ(text.find("ATTESO"), std::string::npos);      // nor expectations
   EXPECT_TRUE(plain_text(text));
 }
 
