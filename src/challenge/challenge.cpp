@@ -131,16 +131,6 @@ int width_of(int value) {
   return width;
 }
 
-// 64-bit FNV-1a over fields, each closed so that "AB","C" differs from "A","BC".
-void mix(std::uint64_t& hash, std::string_view bytes) {
-  for (const char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3ULL;
-  }
-  hash ^= 0xff;
-  hash *= 0x100000001b3ULL;
-}
-
 std::uint32_t fingerprint(std::uint64_t hash) {
   return static_cast<std::uint32_t>((hash ^ hash >> 32U) & ((1U << kFingerprintBits) - 1));
 }
@@ -159,20 +149,9 @@ std::string turns_text(int value) {
 
 ChallengeRules current_challenge_rules() {
   static const ChallengeRules rules = [] {
-    std::uint64_t words = 0xcbf29ce484222325ULL;
-    mix(words, word_set_identity());
-    std::uint64_t game = 0xcbf29ce484222325ULL;
-    for (int i = 0; i < dictionary_size(); ++i) mix(game, dictionary_entry(i));
-    mix(game, letter_bag());
-    for (int level = 1; level <= kLevelCount; ++level) {
-      const Level& l = level_info(level);
-      mix(game, l.name);
-      for (const int number : {l.scoring_constant, l.placement_tries, l.search_words,
-                               l.calibration_target, l.zigzag_multiplier}) {
-        mix(game, std::to_string(number));
-      }
-    }
-    return ChallengeRules{fingerprint(words), fingerprint(game)};
+    std::uint64_t words = kDigestStart;
+    mix_field(words, word_set_identity());
+    return ChallengeRules{fingerprint(words), fingerprint(tables_digest())};
   }();
   return rules;
 }

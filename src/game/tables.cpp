@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 
 namespace spiraletto {
 
@@ -62,5 +63,30 @@ std::optional<int> dictionary_find(std::string_view word) {
 std::string_view letter_bag() { return kLetterBag; }
 
 const Level& level_info(int level) { return kLevelTable.at(static_cast<std::size_t>(level - 1)); }
+
+void mix_field(std::uint64_t& digest, std::string_view field) {
+  constexpr std::uint64_t kPrime = 0x100000001b3ULL;
+  for (const char c : field) {
+    digest ^= static_cast<unsigned char>(c);
+    digest *= kPrime;
+  }
+  digest ^= 0xff;
+  digest *= kPrime;
+}
+
+std::uint64_t tables_digest() {
+  std::uint64_t digest = kDigestStart;
+  for (int i = 0; i < dictionary_size(); ++i) mix_field(digest, dictionary_entry(i));
+  mix_field(digest, letter_bag());
+  for (int level = 1; level <= kLevelCount; ++level) {
+    const Level& l = level_info(level);
+    mix_field(digest, l.name);
+    for (const int number : {l.scoring_constant, l.placement_tries, l.search_words,
+                             l.calibration_target, l.zigzag_multiplier}) {
+      mix_field(digest, std::to_string(number));
+    }
+  }
+  return digest;
+}
 
 }  // namespace spiraletto

@@ -3,6 +3,7 @@
 // constant data compiled into the program; nothing is read at run time.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -48,5 +49,15 @@ const Level& level_info(int level);
 inline constexpr std::string_view kEmptySlotText = "          ";
 
 inline constexpr std::string_view kThinkingMessage = "un attimo, sto pensando...";
+
+// The digests that tell one set of rules or words from another: 64-bit
+// FNV-1a over fields, each field closed so that "AB","C" differs from "A","BC".
+inline constexpr std::uint64_t kDigestStart = 0xcbf29ce484222325ULL;
+void mix_field(std::uint64_t& digest, std::string_view field);
+
+// A digest of these tables as the game plays them: the Dictionary, the
+// LetterBag and every Level.  A kept game or a friend's code made under
+// other tables is another game.
+std::uint64_t tables_digest();
 
 }  // namespace spiraletto

@@ -101,16 +101,6 @@ bool parse_day(std::string_view text, std::optional<std::uint32_t>& day) {
 
 bool is_colour_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
-// Mixes `bytes` into a 64-bit FNV-1a hash.
-void mix(std::uint64_t& hash, std::string_view bytes) {
-  for (const char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3ULL;
-  }
-  hash ^= 0xff;  // an end to every field, so that "AB","C" differs from "A","BC"
-  hash *= 0x100000001b3ULL;
-}
-
 // The header's lines after the first into `journal`; false when one is not
 // what this format writes.
 bool read_header(const std::string_view (&lines)[kHeaderLines], Journal& journal) {
@@ -251,19 +241,9 @@ std::optional<GameEvent> parse_event(std::string_view line) {
 }  // namespace
 
 std::uint64_t rules_identity() {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (int i = 0; i < dictionary_size(); ++i) mix(hash, dictionary_entry(i));
-  mix(hash, word_set_identity());
-  mix(hash, letter_bag());
-  for (int level = 1; level <= kLevelCount; ++level) {
-    const Level& l = level_info(level);
-    mix(hash, l.name);
-    for (const int number : {l.scoring_constant, l.placement_tries, l.search_words,
-                             l.calibration_target, l.zigzag_multiplier}) {
-      mix(hash, std::to_string(number));
-    }
-  }
-  return hash;
+  std::uint64_t digest = tables_digest();
+  mix_field(digest, word_set_identity());
+  return digest;
 }
 
 std::string format_journal_header(const KeptGame& game, std::uint64_t rules) {

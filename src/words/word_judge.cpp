@@ -365,9 +365,27 @@ const std::vector<std::string_view>& counting_words() {
 std::string_view word_set_name() { return "dizionario del gioco e nomi di Morph-it!"; }
 
 std::string word_set_identity() {
-  char digest[17];
-  std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(kLexiconDigest));
-  return std::string(kLexiconSource) + " " + digest;
+  // A digest of the words themselves, not of the lexicon alone: a change of
+  // the rules' exclusions or exceptions changes which words count as surely
+  // as a new lexicon does, and a journal or a challenge of the old set must
+  // not pass for the new one.
+  static const std::string identity = [] {
+    std::uint64_t digest = 0xcbf29ce484222325ULL;  // FNV-1a 64
+    const auto mix = [&digest](std::string_view text) {
+      for (const char c : text) {
+        digest ^= static_cast<unsigned char>(c);
+        digest *= 0x100000001b3ULL;
+      }
+    };
+    for (const std::string_view word : counting_words()) {
+      mix(word);
+      mix("\n");
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+    return std::string(kLexiconSource) + " " + hex;
+  }();
+  return identity;
 }
 
 }  // namespace spiraletto

@@ -98,8 +98,9 @@ const std::vector<std::string_view>& counting_words();
 // ("dizionario del gioco e nomi di Morph-it!").
 std::string_view word_set_name();
 
-// The identity of that set for the rules' identity: the lexicon's source and
-// digest; reads nothing of the list itself.
+// The identity of that set, for the record, the journal and the challenge
+// codes: the lexicon's source and a digest of the words that count (built
+// once, a few milliseconds).
 std::string word_set_identity();
 
 }  // namespace spiraletto
