@@ -594,7 +594,12 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
           const std::string shell = !answered.empty()    ? answered
                                     : code && !game->day ? code_line(*code)
                                                          : std::string();
-          if (!finish_game(console, game->state, keep, share, review, answered, shell)) return 0;
+          // On a terminal the end screen shows it too, under the result; in
+          // plain mode an ordinary game's transcript and standard error stay
+          // as they were (--rivedi and the record give its code).
+          const std::string shown =
+              !answered.empty() || !console.shows_extras() || game->day ? answered : shell;
+          if (!finish_game(console, game->state, keep, share, review, shown, shell)) return 0;
           continue;
         }
       }

@@ -21,8 +21,11 @@ Challenge sample(int level, std::vector<int> totals) {
   return c;
 }
 
-// The longest game: sixteen turns, each worth more than any move can (a
-// word scores at most 50 x 9, its bonuses and the zigzag bonus under 600).
+// The longest game: sixteen turns, each worth more than any turn can add to
+// a total: a word scores at most 50 x 9 = 450; its position bonus 50, rare
+// letters 70 (the Board holds one Q, one H and two Z), reading direction 8,
+// zero letters 100, the dictionary bonus 50 and the zigzag bonus
+// 10 + 72 x 3 add at most 504 more, 954 in all.
 Challenge longest() {
   std::vector<int> totals;
   for (int turn = 1; turn <= kChallengeMaxTurns; ++turn) totals.push_back(1023 * turn);

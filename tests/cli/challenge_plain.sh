@@ -38,16 +38,32 @@ t=$'\t'
 [[ $(tail -n 1 "$record") == *"${t}${code}${t}${code}" ]] || fail "record line: $(tail -n 1 "$record")"
 "$bin" -S | sed -n '/^SFIDE  *GIOCATE/{n;p}' | grep -qE '^ +1 +0 +0 +1 +0$' || fail "-S: $("$bin" -S)"
 
-# Damaged codes: one line, the hint, status 2, no game.
+# Codes that cannot be played: one line saying why, the hint, status 2, no
+# game.  The damaged ones come from the code above; the later version, the
+# level 9 and the other word set are codes of fixed fields, each with its
+# check (the version and the level are read before the words).
 changed=${code:0:5}$([[ ${code:5:1} == Z ]] && echo Y || echo Z)${code:6}
 swapped=${code:0:1}${code:2:1}${code:1:1}${code:3}
 [[ $swapped == "$code" ]] && swapped=${code:0:6}${code:7:1}${code:6:1}${code:8}
-for bad in "$changed" "$swapped" "${code:0:${#code}-1}" "${code}0" "#$code"; do
+damaged="spiraletto: il codice non torna: controlla di averlo copiato intero"
+refusals=(
+  "$changed|$damaged"
+  "$swapped|$damaged"
+  "${code:0:${#code}-1}|$damaged"
+  "${code}0|$damaged"
+  "#$code|$damaged"
+  "2000-062A-HWSP-0501-2WR|spiraletto: il codice è di una versione più recente del gioco (formato 2, questo programma legge fino al 1): serve spiraletto aggiornato per giocarlo"
+  "1000-062C-HWSP-0504-277|spiraletto: il codice chiede il livello 9, che non esiste: i livelli vanno da 1 a 8"
+  "1000-062A-HWRP-050E-KK3|spiraletto: il codice è di una partita giocata con un altro insieme di parole (impronta WR, qui *): serve la versione di spiraletto di chi ti sfida"
+)
+for row in "${refusals[@]}"; do
+  bad=${row%%|*} want=${row#*|}
   "$bin" --sfida "$bad" </dev/null >"$work/bad.out" 2>"$work/bad.err"
   status=$?
   ((status == 2)) || fail "$bad: status $status"
   [[ -s $work/bad.out ]] && fail "$bad: a game started"
-  [[ $(head -n 1 "$work/bad.err") == "spiraletto: il codice non torna: controlla di averlo copiato intero" ]] ||
+  # shellcheck disable=SC2053 # the expected line may hold a pattern
+  [[ $(head -n 1 "$work/bad.err") == $want && $(wc -l <"$work/bad.err") -eq 2 ]] ||
     fail "$bad: $(cat "$work/bad.err")"
 done
 "$bin" --sfida "$code" -s 5 </dev/null 2>"$work/seed.err"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # A friend's challenge on a real terminal.  A game at level 5 from a fixed
-# seed (a two-letter word, then passes to its end) leaves its code on the
-# shell's screen; --sfida with that code deals the same Board, shows the
-# friend's total under the scores at turn 0 and after a move, survives a
-# cut (SIGKILL) and a resume with its line, and ends with the verdict and
-# the reply code, on the end screen and on the shell.
+# seed (a two-letter word, then passes to its end) shows its code on the
+# end screen and leaves it on the shell's screen; --sfida with that code
+# deals the same Board, shows the friend's total under the scores at turn 0
+# and after a move, survives a cut (SIGKILL) and a resume with its line, and
+# ends with the verdict and the reply code, on the end screen and on the
+# shell.
 set -u
 bin=$(realpath "$1")
 # shellcheck source=board_word.bash
@@ -54,6 +55,7 @@ wait_for "INSERISCI UNA SERIE DI POSIZIONI NUMERICHE SEPARATE DA SPAZI:"
 type_line "$first_position $second_position"
 prompt_of_turn 1
 pass_to_the_end 1
+wait_for " Codice di sfida: 1"
 type_line n
 expect_exit_status 0
 code=$(pane | sed -n 's/^Codice di sfida: //p' | tail -n 1)

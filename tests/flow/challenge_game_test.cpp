@@ -59,6 +59,18 @@ TEST(ChallengeGame, AFinishedGamesCodeDealsItsBoardAndRacesItsTotals) {
                 " " + std::to_string(game.player_total) + " a " +
                 std::to_string(game.computer_total) +
                 ", livello ALTO\nCodice di sfida: " + game.code);
+  // The code stands under the result on a terminal's end screen; plain
+  // mode's transcript and standard error stay the game's own.
+  EXPECT_EQ(sent.console.transcript().find("Codice di sfida"), std::string::npos);
+  EXPECT_TRUE(sent.console.notices().empty());
+  const ChallengeRun on_terminal({}, true);
+  ASSERT_EQ(on_terminal.kept.size(), 1U);
+  EXPECT_EQ(on_terminal.kept[0].code, game.code);
+  EXPECT_NE(on_terminal.console.transcript().find("!\n\n Codice di sfida: " + game.code +
+                                                  "\n\n VUOI GIOCARE DI NUOVO?"),
+            std::string::npos);
+  EXPECT_EQ(on_terminal.console.exit_line(), sent.console.exit_line());
+
   const std::optional<Challenge> carried = read_challenge(game.code);
   ASSERT_TRUE(carried);
   EXPECT_EQ(carried->seed, kSeed);

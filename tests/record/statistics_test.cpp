@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "challenge/challenge.h"
 #include "record/record.h"
 
 namespace spiraletto {
@@ -185,6 +186,43 @@ TEST(Statistics, ReviewSharesPerLevelAndOverTheLastTen) {
   std::ostringstream none;
   print_statistics(none, statistics_of(history()), "partite");
   EXPECT_EQ(none.str().find("% COLTO"), std::string::npos);
+}
+
+// A challenge is won or lost by the total its code raced, whatever the game
+// against the computer gave; a game given up is counted as such.
+TEST(Statistics, ChallengesAreCountedApartByTheTotalTheyRaced) {
+  Challenge sent;
+  sent.level = 5;
+  sent.totals = {90, 200};
+  const std::string code = *encode_challenge(sent);
+  const auto answered = [&code](Outcome outcome, int total) {
+    GameRecord r = game(100, 5, outcome, total);
+    r.challenge = code;
+    r.code = code;
+    return r;
+  };
+  StatisticsBuilder builder;
+  for (const GameRecord& g : {answered(Outcome::Lost, 250), answered(Outcome::Won, 150),
+                              answered(Outcome::Won, 199), answered(Outcome::Drawn, 200),
+                              answered(Outcome::GivenUp, 210), game(200, 5, Outcome::Won, 300)}) {
+    std::string line = format_record(g);
+    line.pop_back();
+    builder.add_line(line);
+  }
+  const Statistics stats = builder.statistics();
+  const ChallengeSummary& c = stats.challenges;
+  EXPECT_EQ((std::vector<int>{c.played, c.won, c.lost, c.drawn, c.given_up}),
+            (std::vector<int>{5, 1, 2, 1, 1}));
+  EXPECT_EQ(stats.all.games, 6) << "the challenges are in the tables too";
+  std::ostringstream out;
+  print_statistics(out, stats, "partite");
+  EXPECT_NE(
+      out.str().find("\n\nSFIDE         GIOCATE    VINTE    PERSE     PARI  ABBAND.\n"
+                     "                    5        1        2        1        1\n"
+                     "SFIDE: le partite giocate con spiraletto --sfida, vinte o perse contro il\n"
+                     "totale di chi ha mandato il codice.\n"),
+      std::string::npos)
+      << out.str();
 }
 
 TEST(Statistics, NoGamesYet) {
