@@ -143,6 +143,7 @@ void ScreenOutput::clear() {
   compact_shown_ = false;
   pinned_lines_ = 0;
   notices_.clear();
+  under_prompt_.clear();
   needs_ = std::exchange(next_needs_, std::nullopt);
   if (!escapes_) return;
   reset_region();
@@ -224,8 +225,26 @@ bool ScreenOutput::redraw(bool above_prompt) {
     place_view(present);
   }
   emit(without_bells(above_prompt ? copy_.above_last_line() : std::string_view(copy_.text())));
+  draw_under_prompt(above_prompt);
   flush();
   return true;
+}
+
+void ScreenOutput::write_under_prompt(std::string_view line) {
+  under_prompt_ = line;
+  draw_under_prompt(false);
+  flush();
+}
+
+// `cursor_at_line_start`: the prompt's line is still to be drawn, by the
+// line editor, from its first column.
+void ScreenOutput::draw_under_prompt(bool cursor_at_line_start) {
+  if (under_prompt_.empty() || !escapes_) return;
+  const int column = cursor_at_line_start ? 1 : columns_of(copy_.last_line()) + 1;
+  const int columns = window_size().columns;
+  if (columns > 0 && (column > columns || columns_of(under_prompt_) + 1 >= columns)) return;
+  emit("\n\n " + under_prompt_);
+  emit("\x1b[2A\x1b[" + std::to_string(column) + "G");
 }
 
 }  // namespace spiraletto

@@ -55,6 +55,11 @@ class ScreenOutput {
   // Everything on the screen since it was cleared, as written.
   const std::string& screen_text() const { return copy_.text(); }
 
+  // A line two rows under the prompt's line, the cursor left where it was:
+  // not on the copy, but drawn again with the screen until the next clear.
+  // Left out of a window too narrow for it.
+  void write_under_prompt(std::string_view line);
+
   // A line about the program, on the screen under what stands there, and
   // kept to go on the shell's screen at the end.
   void notice(std::string_view text);
@@ -90,6 +95,7 @@ class ScreenOutput {
   const BoardView& shown_view() const;
   void place_view(terminal::WindowSize window);
   void reset_region();
+  void draw_under_prompt(bool cursor_at_line_start);
 
   bool escapes_;
   bool blank_ = false;
@@ -109,6 +115,7 @@ class ScreenOutput {
   std::optional<terminal::WindowSize> needs_;
   std::optional<terminal::WindowSize> accepted_;
   std::string exit_line_;
+  std::string under_prompt_;
   std::vector<std::string> notices_;
 };
 

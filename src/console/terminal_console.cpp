@@ -116,18 +116,7 @@ void TerminalConsole::set_colours(std::string_view code) {
 // alone); a window too narrow for it to stay one line gets none.
 void TerminalConsole::write_menu_hint() {
   if (!menu_hint_ || !modes_.escapes() || ::isatty(STDOUT_FILENO) != 1) return;
-  const std::string line = menu_hint_();
-  if (line.empty()) return;
-  const auto width = [](std::string_view text) {
-    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
-      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-  };
-  const int column = width(output_.last_line()) + 1;
-  const int columns = ScreenOutput::window().columns;
-  if (columns > 0 && (column > columns || width(line) + 1 >= columns)) return;
-  output_.emit("\n\n " + line);
-  output_.emit("\x1b[2A\x1b[" + std::to_string(column) + "G");
+  output_.write_under_prompt(menu_hint_());
 }
 
 // On a terminal the notice is a line of the screen, under what stands there.

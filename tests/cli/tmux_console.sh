@@ -57,8 +57,14 @@ wait_until shows "SCEGLI L'OPZIONE O IL LIVELLO CHE PREFERISCI:" || fail "no mai
 # The cursor waits at the prompt, under which the level's hint stands.
 cursor_line() { pane | sed -n "$(($(tm display -p -t "$session" '#{cursor_y}') + 1))p" | sed 's/ *$//'; }
 [[ $(cursor_line) == " SCEGLI L'OPZIONE O IL LIVELLO CHE PREFERISCI:" ]] || fail "arrow bytes leaked"
-pane | sed 's/ *$//' | grep -qE "^ CONSIGLIO: per cominciare, il livello [1-8] [A-Z-]+$" ||
-  fail "no level hint under the menu"
+hint_stands() { pane | sed 's/ *$//' | grep -qE "^ CONSIGLIO: per cominciare, il livello [1-8] [A-Z-]+$"; }
+hint_stands || fail "no level hint under the menu"
+# Drawn again with the menu, the typed answer and the cursor kept.
+t send-keys -l 9 && t send-keys C-l
+wait_until shows "PREFERISCI: 9" && sleep 0.3
+hint_stands || fail "the level hint gone after Ctrl-L"
+[[ $(cursor_line) == " SCEGLI L'OPZIONE O IL LIVELLO CHE PREFERISCI: 9" ]] || fail "cursor after Ctrl-L: $(cursor_line)"
+t send-keys BSpace
 colours_are "#ffff00 #0000ff" || fail "main menu colours: $(colours)"
 
 # --- the exit "c": status 0, colours and modes as found
