@@ -16,23 +16,12 @@
 #include "game/game_state.h"
 #include "game/random.h"
 #include "player/pointing.h"
+#include "support/board_screen_console.h"
 
 namespace {
 
 using namespace spiraletto;
-
-// Keeps the screen with the Board as a terminal is given it.
-class BoardScreenConsole final : public Console {
- public:
-  void write(std::string_view /*text*/) override {}
-  std::string read_line() override { return {}; }
-  void clear_screen() override {}
-  void set_colours(std::string_view /*code*/) override {}
-  void pause() override {}
-  bool shows_extras() const override { return true; }
-  void write_board_screen(const BoardScreen& screen) override { screen_ = screen; }
-  std::optional<BoardScreen> screen_;
-};
+using spiraletto::testing::BoardScreenConsole;
 
 struct Dealt {
   Board board;

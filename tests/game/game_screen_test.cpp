@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "support/board_fixture.h"
+#include "support/board_screen_console.h"
 
 namespace spiraletto {
 namespace {
@@ -181,6 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
 namespace spiraletto {
 namespace {
 
+using testing::BoardScreenConsole;
+
 bool is_digit_at(const std::string& text, int i) {
   return i >= 0 && i < static_cast<int>(text.size()) &&
          std::isdigit(static_cast<unsigned char>(text[static_cast<std::size_t>(i)]));
@@ -241,19 +244,6 @@ TEST(GameScreen, CellUnderEveryColumnOfTheBoardsRows) {
               std::string(1, board.cells[static_cast<std::size_t>(p)]) + " " + std::to_string(p));
   }
 }
-
-// Keeps the screen with the Board as a terminal is given it.
-class BoardScreenConsole final : public Console {
- public:
-  void write(std::string_view /*text*/) override {}
-  std::string read_line() override { return {}; }
-  void clear_screen() override {}
-  void set_colours(std::string_view /*code*/) override {}
-  void pause() override {}
-  bool shows_extras() const override { return true; }
-  void write_board_screen(const BoardScreen& screen) override { screen_ = screen; }
-  std::optional<BoardScreen> screen_;
-};
 
 TEST(CompactScreen, EveryCellStandsUnderItsRulersInAWindowOf80By30) {
   GameState game = new_game_state(8);
