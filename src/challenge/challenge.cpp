@@ -1,7 +1,9 @@
 #include "challenge/challenge.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <string>
 
 #include "game/tables.h"
 #include "words/words.h"
@@ -194,10 +196,58 @@ std::string checked_code(const std::vector<int>& symbols) {
   return grouped_code(text);
 }
 
+namespace {
+
+// What mail and chat programs put in and around a code that was never part
+// of it: no-break, thin and zero-width spaces, the typographic dashes and
+// the minus sign (UTF-8), and quotes or a sentence's stop around it.
+constexpr std::array<std::string_view, 12> kSpacesAndDashes = {
+    "\u00a0", "\u2009", "\u200b", "\u202f", "\u2010", "\u2011",
+    "\u2012", "\u2013", "\u2014", "\u2015", "\u2212", "\ufeff"};
+constexpr std::array<std::string_view, 15> kAroundTheCode = {
+    ".", ",",      ";",      ":",      "!",      "?",      "\"",    "'",
+    "`", "\u00ab", "\u00bb", "\u201c", "\u201d", "\u2018", "\u2019"};
+
+std::string_view trimmed(std::string_view text) {
+  for (bool cut = true; cut;) {
+    cut = false;
+    constexpr std::string_view kBlanks = " \t\r\n";
+    while (!text.empty() && kBlanks.find(text.front()) != std::string_view::npos) {
+      text.remove_prefix(1);
+    }
+    while (!text.empty() && kBlanks.find(text.back()) != std::string_view::npos) {
+      text.remove_suffix(1);
+    }
+    for (const std::string_view mark : kAroundTheCode) {
+      if (text.starts_with(mark)) {
+        text.remove_prefix(mark.size());
+        cut = true;
+      }
+      if (text.ends_with(mark)) {
+        text.remove_suffix(mark.size());
+        cut = true;
+      }
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 std::optional<std::vector<int>> code_symbols(std::string_view text) {
+  text = trimmed(text);
   std::vector<int> symbols;
-  for (const char raw : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char raw = text[i];
     if (raw == ' ' || raw == '\t' || raw == '\n' || raw == '\r' || raw == '-') continue;
+    if (static_cast<unsigned char>(raw) >= 0x80) {
+      const auto mark =
+          std::find_if(kSpacesAndDashes.begin(), kSpacesAndDashes.end(),
+                       [&](std::string_view m) { return text.substr(i).starts_with(m); });
+      if (mark == kSpacesAndDashes.end()) return std::nullopt;
+      i += mark->size() - 1;
+      continue;
+    }
     char c = raw >= 'a' && raw <= 'z' ? static_cast<char>(raw - 'a' + 'A') : raw;
     if (c == 'I' || c == 'L') c = '1';
     if (c == 'O') c = '0';

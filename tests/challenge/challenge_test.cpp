@@ -67,7 +67,13 @@ TEST(ChallengeCode, ForgivesWhatChatProgramsDo) {
   }
   const std::string split =
       "  " + code.substr(0, 9) + "\n" + code.substr(9, 7) + " \r\n" + code.substr(16) + "\n";
-  for (const std::string& typed : {lower, unhyphened, split}) {
+  std::string dashed = code;  // as a word processor or a mail program sends it
+  for (std::size_t at = dashed.find('-'); at != std::string::npos; at = dashed.find('-', at)) {
+    dashed.replace(at, 1, "\u2013");
+  }
+  const std::string quoted = "\u00ab" + code + "\u00bb.";
+  const std::string no_break = code.substr(0, 9) + "\u00a0" + code.substr(9) + "!";
+  for (const std::string& typed : {lower, unhyphened, split, dashed, quoted, no_break}) {
     EXPECT_EQ(played(typed), sample(4, {10, 20, 35})) << typed;
   }
 }
