@@ -65,6 +65,9 @@ std::size_t cut_key_length(std::string_view input) {
 
 namespace {
 constexpr std::string_view kMouseReportStart = "\x1b[<";
+// Longer than any report (three numbers of a few digits each): what goes on
+// past it is no report, so that a cut one is never waited for forever.
+constexpr std::size_t kLongestMouseReport = 32;
 }  // namespace
 
 bool may_start_mouse_report(std::string_view cut) {
@@ -72,7 +75,7 @@ bool may_start_mouse_report(std::string_view cut) {
 }
 
 MouseRest mouse_rest(std::string_view cut, std::string_view input) {
-  if (!may_start_mouse_report(cut)) return {};
+  if (!may_start_mouse_report(cut) || cut.size() > kLongestMouseReport) return {};
   const std::string_view lacking =
       kMouseReportStart.substr(std::min(cut.size(), kMouseReportStart.size()));
   if (!input.starts_with(lacking)) {
