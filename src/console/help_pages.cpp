@@ -196,7 +196,9 @@ constexpr std::array kPage4{
 
 // clang-format on
 
-void write_paragraph(Console& console, const HelpParagraph& paragraph) {
+// `fitted`: the game's own page, whose lines break at blanks where the
+// window is narrower than they are.
+void write_paragraph(Console& console, const HelpParagraph& paragraph, bool fitted) {
   std::string out = paragraph.after_empty_line ? "\n\n " : "\n ";
   out.append(paragraph.heading).append(" ");
   for (char ch : paragraph.text) {
@@ -206,18 +208,22 @@ void write_paragraph(Console& console, const HelpParagraph& paragraph) {
       out.push_back(ch);
     }
   }
-  console.write(out);
+  if (fitted) {
+    console.write_fitted(out);
+  } else {
+    console.write(out);
+  }
 }
 
 template <std::size_t N>
 void show_page(Console& console, int number, const std::array<HelpParagraph, N>& paragraphs,
-               std::string_view after_heading, std::string_view closing) {
+               std::string_view after_heading, std::string_view closing, bool fitted = false) {
   console.clear_screen();
   console.write("\n                                             AIUTO DELLO SPIRALETTO (PAG. ");
   console.write(std::to_string(number));
   console.write(")");
   console.write(after_heading);
-  for (const HelpParagraph& paragraph : paragraphs) write_paragraph(console, paragraph);
+  for (const HelpParagraph& paragraph : paragraphs) write_paragraph(console, paragraph, fitted);
   console.write(closing);
   console.write("\n\n  ");
   console.pause();
@@ -229,7 +235,7 @@ void show_help_pages(Console& console) {
   show_page(console, 1, kPage1, "", "");
   show_page(console, 2, kPage2, "\n", "");
   show_page(console, 3, kPage3, "", "\n  BUON DIVERTIMENTO!!!");
-  if (console.shows_extras()) show_page(console, 4, kPage4, "", "");
+  if (console.shows_extras()) show_page(console, 4, kPage4, "", "", true);
   console.clear_screen();
 }
 

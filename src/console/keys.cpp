@@ -63,13 +63,32 @@ std::size_t cut_key_length(std::string_view input) {
   return input[0] == kEscape ? input.size() : 1;
 }
 
-std::size_t mouse_tail_length(std::string_view input) {
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    const char byte = input[i];
-    if (byte == 'M' || byte == 'm') return i + 1;
-    if ((byte < '0' || byte > '9') && byte != ';') return 0;
+namespace {
+constexpr std::string_view kMouseReportStart = "\x1b[<";
+// Longer than any report (three numbers of a few digits each): what goes on
+// past it is no report, so that a cut one is never waited for forever.
+constexpr std::size_t kLongestMouseReport = 32;
+}  // namespace
+
+bool may_start_mouse_report(std::string_view cut) {
+  return !cut.empty() && (kMouseReportStart.starts_with(cut) || cut.starts_with(kMouseReportStart));
+}
+
+MouseRest mouse_rest(std::string_view cut, std::string_view input) {
+  if (!may_start_mouse_report(cut) || cut.size() > kLongestMouseReport) return {};
+  const std::string_view lacking =
+      kMouseReportStart.substr(std::min(cut.size(), kMouseReportStart.size()));
+  if (!input.starts_with(lacking)) {
+    // Its start may itself be cut again.
+    if (!input.empty() && lacking.starts_with(input)) return {input.size(), input.size(), false};
+    return {};
   }
-  return 0;
+  for (std::size_t i = lacking.size(); i < input.size(); ++i) {
+    const char byte = input[i];
+    if (byte == 'M' || byte == 'm') return {i + 1, lacking.size(), true};
+    if ((byte < '0' || byte > '9') && byte != ';') return {};
+  }
+  return {input.size(), lacking.size(), false};
 }
 
 bool editor_binds(std::string_view sequence) {

@@ -29,12 +29,22 @@ std::size_t key_length(std::string_view input);
 // it stands, a cut UTF-8 character's first byte is one.  `input` not empty.
 std::size_t cut_key_length(std::string_view input);
 
-// After a mouse report cut short (ESC [ < and part of its numbers): the
-// length of its rest at the front of `input` (digits and ";" up to an M or
-// an m), so that the whole report is dropped; 0 when `input` does not start
-// so.
-std::size_t mouse_tail_length(std::string_view input);
-inline constexpr std::string_view kMouseReportStart = "\x1b[<";
+// Whether a key cut short may be the start of a mouse report (ESC, ESC [,
+// or ESC [ < and part of its numbers), whose rest may still come.
+bool may_start_mouse_report(std::string_view cut);
+
+// What of the front of `input` goes on the mouse report that `cut` began:
+// what its start still lacks, then digits and ";" up to an M or an m, so
+// that the whole report is dropped.  `length` 0: `input` does not go on so.
+// `numbers`: where the numbers begin in it.  `ended` false: all of `input`
+// goes on the report, whose end is still to come (a report cut in more
+// than two pieces).
+struct MouseRest {
+  std::size_t length = 0;
+  std::size_t numbers = 0;
+  bool ended = false;
+};
+MouseRest mouse_rest(std::string_view cut, std::string_view input);
 
 // One escape sequence the line editor moves or deletes with, and the name of
 // the editor's command for it.

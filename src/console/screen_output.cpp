@@ -182,7 +182,8 @@ bool ScreenOutput::too_small_for(WindowSize needed) const {
 // scroll away.
 void ScreenOutput::show_size_notice(WindowSize needed) {
   const WindowSize present = window_size();
-  std::string notice = terminal::size_notice(present, needed);
+  // Broken at blanks, so that a narrow window shows the sizes whole.
+  std::string notice = wrapped_at_words(terminal::size_notice(present, needed), present.columns);
   if (present.rows > 0) {
     std::size_t end = 0;
     while (end != std::string::npos) {

@@ -92,20 +92,27 @@ bool TerminalInput::more_within(int ms) {
 }
 
 // A mouse report whose rest came late is dropped whole: its rest goes as a
-// key of its own that nothing takes, never as text of the line.
+// key of its own that nothing takes (ESC and its numbers, no sequence that
+// the editor or the Board reads), never as text of the line.
 std::string TerminalInput::take_key() {
-  if (std::exchange(mouse_cut_, false)) {
-    if (const std::size_t tail = keys::mouse_tail_length(buffer_)) {
-      std::string rest = std::string(1, keys::kEscape) + buffer_.substr(0, tail);
-      buffer_.erase(0, tail);
-      return rest;
+  if (!mouse_cut_.empty()) {
+    const keys::MouseRest rest = keys::mouse_rest(mouse_cut_, buffer_);
+    if (rest.length > 0) {
+      std::string key =
+          std::string(1, keys::kEscape) + buffer_.substr(rest.numbers, rest.length - rest.numbers);
+      mouse_cut_ = rest.ended ? std::string() : mouse_cut_ + buffer_.substr(0, rest.length);
+      buffer_.erase(0, rest.length);
+      return key;
     }
+    mouse_cut_.clear();
   }
   std::size_t length = keys::key_length(buffer_);
   while (length == 0 && more_within(kKeyTailWaitMs)) length = keys::key_length(buffer_);
   if (length == 0) {
     length = keys::cut_key_length(buffer_);
-    mouse_cut_ = buffer_.starts_with(keys::kMouseReportStart);
+    if (keys::may_start_mouse_report(std::string_view(buffer_).substr(0, length))) {
+      mouse_cut_ = buffer_.substr(0, length);
+    }
   }
   std::string key = buffer_.substr(0, length);
   buffer_.erase(0, length);

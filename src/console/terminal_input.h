@@ -39,7 +39,8 @@ class TerminalInput {
   int fd_;
   std::string buffer_;
   bool ended_ = false;
-  bool mouse_cut_ = false;  // the last key was a mouse report cut short
+  // The bytes of a mouse report cut short, while its rest may still come.
+  std::string mouse_cut_;
   struct sigaction previous_winch_ {};
   struct sigaction previous_cont_ {};
   sigset_t previous_mask_{};

@@ -7,7 +7,8 @@
 # window goes to the full size and back at the word prompt and at the
 # position line, the line being typed kept; at 100 x 35 a mouse report cut
 # in two by a pause types nothing; below 80 x 30 the size notice names the
-# compact screen's size.
+# compact screen's size.  With a notice above the Board, on either screen,
+# a click on each corner cell types that cell's letter.
 set -u
 bin=$(realpath "$1")
 # shellcheck source=tmux_lib.bash
@@ -48,9 +49,11 @@ line_is() { # the last line starting as $1 does is exactly $1
 }
 expect_line() { wait_until line_is "$1" || fail "the line is not '$1'"; }
 # The terminal's column and row (from 1) of cell $1 on the form shown.
+# $2: the row of the Board's top row, when a notice stands above it.
 click_cell() {
-  local p=$1 x y
-  if shows " PUNTEGGI: "; then x=$((2 + 6 * (p % 25))) y=$((3 + p / 25)); else x=$((5 + 2 * (p % 25))) y=$((3 + p / 25)); fi
+  local p=$1 top=${2:-3} x y
+  if shows " PUNTEGGI: "; then x=$((2 + 6 * (p % 25))); else x=$((5 + 2 * (p % 25))); fi
+  y=$((top + p / 25))
   tm send-keys -t "$session" -l $'\e[<0;'"$x;$y"'M'
   tm send-keys -t "$session" -l $'\e[<0;'"$x;$y"'m'
 }
@@ -126,4 +129,55 @@ tm send-keys -t "$session" Space Tab # a Tab right after a Tab offers the next c
 expect_line "$positions  $first  $second"
 tm send-keys -t "$session" Enter
 wait_for "$points"
+# ---- a notice above the Board, on either screen: clicks on the corner cells
+# map to the cells drawn under it.  A copy that looked at the state folder
+# before another copy began its game says so above its first screen.
+corner_letters() {
+  local p text=
+  for p in 0 24 600 624; do [[ ${expected:p:1} != . ]] && text+=${expected:p:1}; done
+  echo "$text"
+}
+# The row of the pane where the Board's top row stands.
+board_top() {
+  pane | grep -n -m 1 -E "^  0 [A-Za-z.] |^ [A-Za-z] 0    " | cut -d: -f1
+}
+under_a_notice() { # $1 x $2
+  local this=spiraletto_compact_notice_$1_$$ other=spiraletto_compact_other_$1_$$ top
+  tm kill-server 2>/dev/null
+  rm -rf "$work/shared"
+  local program="TERM=xterm-256color XDG_STATE_HOME='$work/shared' SPIRALETTO_REGISTRO=1 '$bin' --seed $seed; sleep 60"
+  for server in "$this" "$other"; do
+    tm -f /dev/null new-session -d -s game -x "$1" -y "$2" "tmux -L $server wait-for go; $program"
+    tm set-option -g window-size manual
+    tm wait-for -S go
+  done
+  session=game
+  server=$this
+  wait_for "Press any key to continue"
+  tm send-keys -t game Space
+  wait_for "SCEGLI TRA LE OPZIONI SOPRA ELENCATE:"
+  server=$other
+  through_the_menus 5
+  wait_until line_is "$prompt" || fail "no word prompt in the other copy"
+  tm kill-server
+  server=$this
+  type_line 3
+  wait_for "LA CONFERMI? (s/n)"
+  type_line s
+  wait_for "Premi un tasto per continuare..."
+  tm send-keys -t game Space
+  wait_for "SCEGLI L'OPZIONE O IL LIVELLO CHE PREFERISCI:"
+  type_line 5
+  wait_until line_is "$prompt" || fail "no word prompt at $1 x $2"
+  [[ $(pane | head -n 1) == " Questa partita non si potrà riprendere"* ]] || fail "no notice above the Board"
+  wait_until board_is_dealt || fail "no Board under the notice"
+  top=$(board_top)
+  ((top > 3)) || fail "the Board is not under the notice"
+  for p in 0 24 600 624; do click_cell "$p" "$top"; done
+  expect_line "$prompt $(corner_letters)"
+}
+case="notice at 80x32"
+under_a_notice 80 32
+case="notice at 151x46"
+under_a_notice 151 46
 echo "ok"

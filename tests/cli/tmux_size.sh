@@ -3,10 +3,12 @@
 # In a 70 x 25 window the game screen gives way to a notice with both sizes
 # (the smallest window that plays, the compact screen's 80 x 30); it follows
 # the window as it is resized (79 x 50 is still one column short) and the
-# Board appears as soon as the window is 160 x 50.  Then the window made
-# 60 x 20 at the prompt brings the notice at once; a key goes on
-# anyway, and the next screen at that same size comes without the notice.  "u" ends with status 0 and the terminal's modes
-# as found.
+# Board appears as soon as the window is 160 x 50.  Made 30 x 8 at the
+# prompt, the window shows the sizes, broken at blanks, and a click there
+# does not go on; a key does.  Then the window made 60 x 20 brings the
+# notice at once; a key goes on anyway, and the next screen at that same
+# size comes without the notice.  "u" ends with status 0 and the terminal's
+# modes as found.
 set -u
 bin=$(realpath "$1")
 # shellcheck source=tmux_lib.bash
@@ -51,6 +53,21 @@ resize 160 50
 wait_until board_shown || fail "no whole game screen at 160 x 50"
 echo "--- the game screen after the resize to 160 x 50 (first lines):"
 pane | sed -e 's/ *$//' | head -n 6
+
+# --- made tiny at the prompt: the sizes stay in view, each line within the
+# window (broken at blanks, never in a number); a click is not a key that
+# goes on, a key is
+resize 30 8
+wait_for " 30 colonne x 8 righe"
+shows " 80 colonne x 30 righe" || fail "the size needed is not in view at 30 x 8"
+echo "--- the notice at 30 x 8:"
+pane | sed -e 's/ *$//'
+pane | sed -e 's/ *$//' | awk 'length($0) > 30 { exit 1 }' || fail "a line of the notice is wider than 30"
+tm send-keys -t game -l $'\e[<0;5;5M'
+tm send-keys -t game -l $'\e[<0;5;5m'
+tm send-keys -t game x # goes on; it would be typed at the prompt had the click gone on
+wait_for "QUALE PAROLA VUOI INSERIRE?"
+last_line_is " QUALE PAROLA VUOI INSERIRE?" || fail "a click went on past the size notice"
 
 # --- made small while the game screen waits: the notice at once, no key
 # needed; a key goes on anyway, and the next screen at that same size does

@@ -64,6 +64,10 @@ TEST(KeyRouter, SortsTextKeysPastesAndQuotesForTheEditor) {
       {"a Ctrl-L inside a paste is not a key", {"\x1b[200~A\x0c\x1b[201~"}, "A"},
       {"after Ctrl-V the next byte is text", {"\x16\x0c\x16", "\x1b"}, "\x16\x0c\x16\x1b"},
       {"a mouse report cut by a pause is dropped whole", {"\x1b[<0;", "20;3MA"}, "A"},
+      {"a mouse report cut after its ESC [", {"\x1b[", "<0;20;3MA"}, "A"},
+      {"a mouse report cut after its ESC", {"\x1b", "[<0;20;3MA"}, "A"},
+      {"a mouse report cut in three", {"\x1b[<0;", "20;3", "MA"}, "A"},
+      {"text after a lone Esc is text", {"\x1b", "[AB"}, "[AB"},
       {"a paste's last line break adds no blank", {"\x1b[200~CANE\r\n\x1b[201~"}, "CANE"},
       {"digits after another cut key are text", {"\x1b[1;", "20;3M"}, "20;3M"},
   };
