@@ -12,7 +12,8 @@
 
 namespace spiraletto {
 
-std::optional<Game> deal_challenge_game(Console& console, Random& rng, const std::string& code) {
+std::optional<Game> deal_challenge_game(Console& console, Random& rng, const std::string& code,
+                                        bool strict_asked) {
   const auto playable = playable_challenge(code);
   const auto* challenge = std::get_if<Challenge>(&playable);
   if (challenge == nullptr) return std::nullopt;
@@ -27,6 +28,11 @@ std::optional<Game> deal_challenge_game(Console& console, Random& rng, const std
   console.clear_screen();
   console.set_chosen_colours(colours.code);
   console.write("\n\n " + challenge_heading(*challenge));
+  if (strict_asked && !challenge->strict) {
+    console.write(
+        "\n Come la partita di chi ti sfida, questa non è rigorosa: --rigoroso vale"
+        "\n per le partite dopo di lei.");
+  }
   console.write(
       "\n\n Stesso tabellone, stesso livello, stesso computer: vince la sfida chi fa più"
       "\n punti. Il suo totale, turno per turno, corre sotto i punteggi.\n\n ");

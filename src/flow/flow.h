@@ -113,7 +113,10 @@ std::optional<Game> start_day_game(Console& console, Random& rng, const SeedSour
 // A friend's challenge: the Board, level and words of the code `code`, then
 // the colour menu and, in place of the main menu, what the challenge deals
 // and the friend's total.  nullopt when the code cannot be played here.
-std::optional<Game> deal_challenge_game(Console& console, Random& rng, const std::string& code);
+// `strict_asked`: the command line asked for strict play, which a challenge
+// follows only where the code does; the heading says so when it does not.
+std::optional<Game> deal_challenge_game(Console& console, Random& rng, const std::string& code,
+                                        bool strict_asked);
 
 // The challenge code of a finished game, to send to a friend; nullopt for
 // practice on the day's Board (the day's Board stays the day's).

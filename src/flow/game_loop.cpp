@@ -524,7 +524,7 @@ int run_games(Console& console, Random& rng, const SeedSource& seed_source,
       } else {
         if (!challenge_dealt) {
           challenge_dealt = true;
-          game = deal_challenge_game(console, rng, play.challenge);
+          game = deal_challenge_game(console, rng, play.challenge, play.strict);
         } else if (play.today) {
           game = start_day_game(console, rng, seed_source, play, needs, played_today);
         } else {

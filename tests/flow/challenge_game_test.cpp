@@ -20,7 +20,8 @@ struct ChallengeRun {
   std::vector<GameRecord> kept;
   std::string first_board;  // the first game screen's Board rows
 
-  explicit ChallengeRun(const std::string& challenge = {}, bool extras = false) {
+  explicit ChallengeRun(const std::string& challenge = {}, bool extras = false,
+                        bool strict = false) {
     console.set_shows_extras(extras);
     console.answer("");
     // Every colour and level answer, then the challenge's key: a challenge
@@ -35,6 +36,7 @@ struct ChallengeRun {
     };
     PlayOptions play;
     play.challenge = challenge;
+    play.strict = strict;
     GlibcRandom rng;
     EXPECT_EQ(run_program(
                   console, rng, [] { return kSeed; }, sink, play),
@@ -105,6 +107,19 @@ TEST(ChallengeGame, AFinishedGamesCodeDealsItsBoardAndRacesItsTotals) {
             std::string::npos);
   EXPECT_TRUE(
       answered.console.exit_line().ends_with(verdict + "\nCodice di risposta: " + game.code));
+
+  EXPECT_EQ(screen.find("--rigoroso vale"), std::string::npos);
+
+  // Asked for strict play, the challenge is still played as the code was,
+  // and its heading says so.
+  const ChallengeRun strict_asked(game.code, true, true);
+  ASSERT_EQ(strict_asked.kept.size(), 1U);
+  EXPECT_FALSE(strict_asked.kept[0].strict);
+  EXPECT_EQ(strict_asked.kept[0].player_total, game.player_total);
+  EXPECT_NE(strict_asked.console.transcript().find(
+                "contro il computer).\n Come la partita di chi ti sfida, questa non è rigorosa: "
+                "--rigoroso vale\n per le partite dopo di lei.\n\n Stesso tabellone"),
+            std::string::npos);
 
   // Plain mode: the screens stay as specified; the verdict goes apart.
   const ChallengeRun plain(game.code, false);
