@@ -237,6 +237,9 @@ void ScreenOutput::write_under_prompt(std::string_view line) {
   flush();
 }
 
+// Two lines down, then back up to the prompt: the moves are relative, so
+// that a screen that scrolled to make room still puts the cursor back.  A
+// window too narrow for the line to stay one line gets none.
 // `cursor_at_line_start`: the prompt's line is still to be drawn, by the
 // line editor, from its first column.
 void ScreenOutput::draw_under_prompt(bool cursor_at_line_start) {

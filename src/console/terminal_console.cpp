@@ -110,10 +110,7 @@ void TerminalConsole::set_colours(std::string_view code) {
   }
 }
 
-// Two lines down, then back up to the prompt's end: the moves are relative,
-// so that a screen that scrolled to make room still puts the cursor back.
-// The line is not part of the screen's copy (a redrawn screen is the menu
-// alone); a window too narrow for it to stay one line gets none.
+// Under the prompt, kept by the screen so that a redraw shows it again.
 void TerminalConsole::write_menu_hint() {
   if (!menu_hint_ || !modes_.escapes() || ::isatty(STDOUT_FILENO) != 1) return;
   output_.write_under_prompt(menu_hint_());
