@@ -256,10 +256,12 @@ std::optional<std::string> day_unavailable(const Options& options, std::int64_t 
 
 GameDependencies game_dependencies(const Options& options, const RecordPlace& record) {
   GameDependencies needs;
-  if (options.play.today && record.enabled && record.path) {
+  if (!record.enabled || !record.path) return needs;
+  if (options.play.today) {
     needs.day_games = [path = *record.path](std::uint32_t day) { return find_day_game(path, day); };
-    needs.take_day = [path = *record.path] { return hold_day(path) != DayHold::Elsewhere; };
   }
+  // Without --oggi too: a cut day's game resumed at any start holds its day.
+  needs.take_day = [path = *record.path] { return hold_day(path) != DayHold::Elsewhere; };
   return needs;
 }
 

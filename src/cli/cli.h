@@ -56,7 +56,8 @@ std::optional<std::string> day_unavailable(const Options& options, std::int64_t 
 
 // What the games of the command line's `options` need from outside them:
 // for the board of the day, the days already played in the record at
-// `record`; the system's clock.
+// `record`; the day taken by this copy (a cut day's game resumes at any
+// start); the system's clock.
 GameDependencies game_dependencies(const Options& options, const RecordPlace& record);
 
 // Carries out every action but Play (for which it does nothing and gives 0),

@@ -218,7 +218,8 @@ int run_program(Console& console, Random& rng, const SeedSource& seed_source,
                 const GameDependencies& needs = {});
 
 // The whole program with a keeper: the intro once, then the keeper's game
-// cut short (rebuilt and offered; given up, settled), then run_games.
+// cut short (rebuilt and offered; given up, settled), then run_games.  A
+// cut day's game takes the day (`needs.take_day`) before it is offered.
 int run_program(Console& live, GameKeeper& keeper, Random& rng, const SeedSource& seed_source,
                 const RecordSink& record = {}, const PlayOptions& play = {},
                 const GameDependencies& needs = {});

@@ -681,6 +681,10 @@ int run_program(Console& live, GameKeeper& keeper, Random& rng, const SeedSource
         keeper.refuse(*why);
       } else {
         RebuiltGame& game = std::get<RebuiltGame>(rebuilt);
+        // A cut day's game is still the day's: this copy holds the day from
+        // its offer on, as the copy that deals it does, so that a copy
+        // started meanwhile with --oggi plays practice, not a second day.
+        if (game.game.day && needs.take_day) needs.take_day();
         bool take = false;
         if (!game.given_up) {
           take = offer_cut_game(console, offer_of(game.game, kept->began, play));

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "challenge/challenge.h"
+#include "storage/storage.h"
 
 namespace spiraletto {
 
@@ -251,6 +252,12 @@ std::optional<std::string> run_statistics(const RecordPlace& place, std::ostream
   if (section.print) section.print(out);
   if (!place.enabled) {
     out << "La registrazione delle partite è disattivata (SPIRALETTO_REGISTRO=0).\n";
+  } else if (const auto folder = storage::check_state_folder(storage::parent_of(*place.path));
+             folder && folder->refused) {
+    // The game writes nothing there: the player learns it here too.
+    std::string words = folder->words;
+    if (!words.empty()) words[0] = 'L';
+    out << words << ": le partite giocate non vi si registrano.\n";
   }
   return std::nullopt;
 }

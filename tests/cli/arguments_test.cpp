@@ -52,6 +52,13 @@ TEST(TodayOption, AsksForTheBoardOfTheDayWhenTheClockHasADay) {
   EXPECT_FALSE(
       game_dependencies(today, {.enabled = false, .path = "/nonexistent/partite"}).day_games);
   EXPECT_FALSE(game_dependencies(today, {.enabled = true, .path = std::nullopt}).day_games);
+  // The day is taken wherever the record is kept: a cut day's game resumes
+  // without --oggi.
+  EXPECT_TRUE(game_dependencies(parse_command_line(Args{}),
+                                {.enabled = true, .path = "/nonexistent/partite"})
+                  .take_day);
+  EXPECT_FALSE(
+      game_dependencies(today, {.enabled = false, .path = "/nonexistent/partite"}).take_day);
 }
 
 }  // namespace

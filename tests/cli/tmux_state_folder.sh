@@ -48,6 +48,10 @@ chown 65534:65534 "$work/$case"
 start "$case" "$work/$case"
 past_the_intro
 wait_for "la cartella $work/$case/spiraletto appartiene a un altro utente e per sicurezza non viene usata."
+# The statistics say it as the game does.
+stats=$(XDG_STATE_HOME="$work/$case" as_nobody "$bin" -S) || fail "-S failed"
+[[ $stats == *"La cartella $work/$case/spiraletto appartiene a un altro utente e per sicurezza non viene usata: le partite giocate non vi si registrano."* ]] ||
+  fail "-S does not say that the folder is another user's"
 
 case=others_write
 state_of "$case"

@@ -139,7 +139,8 @@ TEST(Rebuild, RefusesWhatTheRulesRefuseAndSaysWhy) {
 
 // The offer of the day's game names it, says which options of this start it
 // does not follow, and asks before giving it up, as "u" asks; given up, it
-// is recorded once.
+// is recorded once.  The day is taken before the offer, so that a copy
+// started meanwhile with --oggi does not deal it again.
 TEST(Offer, TheDaysGameIsNamedAndGivenUpOnlyWhenThePlayerIsSure) {
   const std::uint32_t date = 20261217;
   MemoryKeeper keeper;
@@ -156,9 +157,17 @@ TEST(Offer, TheDaysGameIsNamedAndGivenUpOnlyWhenThePlayerIsSure) {
   };
   PlayOptions play;
   play.strict = true;
+  GameDependencies needs;
+  int taken = 0;
+  needs.take_day = [&taken, &console] {
+    // Before the offer: nothing asked yet past the intro's key.
+    EXPECT_EQ(console.transcript().find("RIMASTA A METÀ"), std::string::npos);
+    ++taken;
+    return true;
+  };
   GlibcRandom rng;
   run_program(
-      console, keeper, rng, [] { return testing::kSeed; }, sink, play);
+      console, keeper, rng, [] { return testing::kSeed; }, sink, play, needs);
   EXPECT_NE(console.transcript().find("Partita: la partita del giorno " + day_words(date)),
             std::string::npos);
   EXPECT_NE(console.transcript().find("Le opzioni --rigoroso di questo avvio non valgono"),
@@ -168,6 +177,7 @@ TEST(Offer, TheDaysGameIsNamedAndGivenUpOnlyWhenThePlayerIsSure) {
   EXPECT_EQ(kept[0].outcome, Outcome::GivenUp);
   EXPECT_EQ(kept[0].day, date);
   EXPECT_EQ(keeper.ends, 1);
+  EXPECT_EQ(taken, 1);
 }
 
 }  // namespace
