@@ -161,13 +161,7 @@ under_a_notice() { # $1 x $2
   wait_until line_is "$prompt" || fail "no word prompt in the other copy"
   tm kill-server
   server=$this
-  type_line 3
-  wait_for "LA CONFERMI? (s/n)"
-  type_line s
-  wait_for "Premi un tasto per continuare..."
-  tm send-keys -t game Space
-  wait_for "SCEGLI L'OPZIONE O IL LIVELLO CHE PREFERISCI:"
-  type_line 5
+  from_the_colour_menu 5
   wait_until line_is "$prompt" || fail "no word prompt at $1 x $2"
   [[ $(pane | head -n 1) == " Questa partita non si potrà riprendere"* ]] || fail "no notice above the Board"
   wait_until board_is_dealt || fail "no Board under the notice"

@@ -66,12 +66,6 @@ shows "SCEGLI TRA LE OPZIONI SOPRA ELENCATE:" && fail "the colour menu came befo
 tm send-keys -t game Space
 wait_for "SCEGLI TRA LE OPZIONI SOPRA ELENCATE:"
 shows "$notice" && fail "the notice stayed on the colour menu"
-type_line 3
-wait_for "LA CONFERMI? (s/n)"
-type_line s
-wait_for "Premi un tasto per continuare..."
-tm send-keys -t game Space
-wait_for "SCEGLI L'OPZIONE O IL LIVELLO CHE PREFERISCI:"
-type_line c
+from_the_colour_menu c
 expect_exit_status 0
 echo "ok: played $word at $first_position $second_position; the notice waited for a key"

@@ -81,6 +81,12 @@ wait_for() { wait_until shows "$1" || fail "never shown: $1"; }
 through_the_menus() {
   wait_for "Press any key to continue"
   tm send-keys -t "$session" Space
+  from_the_colour_menu "$1"
+}
+
+# From the colour menu on: option 3 confirmed and its pause, then $1 at the
+# main menu.
+from_the_colour_menu() {
   wait_for "SCEGLI TRA LE OPZIONI SOPRA ELENCATE:"
   type_line 3
   wait_for "LA CONFERMI? (s/n)"
