@@ -229,7 +229,9 @@ bool offer_cut_game(Console& console, const CutGame& game) {
   for (;;) {
     console.clear_screen();
     console.set_colours("0B");
-    console.write(
+    // Broken at blanks to fit the window: the kind of game and the options
+    // not followed can make a line of any length.
+    console.write_fitted(
         "\n\n UNA PARTITA È RIMASTA A METÀ\n\n La partita iniziata il " + format_local(game.began) +
         " si è interrotta prima della fine.\n\n Livello: " + std::to_string(game.level) + " " +
         std::string(game.level_name) + "\n Turno di gioco: " + std::to_string(game.turn) +
@@ -246,7 +248,7 @@ bool offer_cut_game(Console& console, const CutGame& game) {
     if (answer.empty() || answer == "s" || answer == "S") return true;
     if (answer != "n" && answer != "N") continue;
     if (!game.once_only) return false;
-    console.write("\n La partita del giorno vale una volta sola: la abbandoni? (s/N) ");
+    console.write_fitted("\n La partita del giorno vale una volta sola: la abbandoni? (s/N) ");
     const std::string sure = console.read_line();
     if (sure == "s" || sure == "S") return false;
   }
