@@ -90,10 +90,21 @@ for how in hangup kill interrupt; do
   [[ -e $state/spiraletto/partita-in-corso ]] || fail "$how: the file of the game is gone"
   tm kill-session -t "$how" 2>/dev/null
 
-  start "again_$how" "$state"
+  # Once with an option that the cut game does not follow, in a narrow
+  # window: the offer's long line about it breaks at blanks.
+  [[ $how == interrupt ]] && options=--rigoroso || options=
+  start "again_$how" "$state" "$options"
+  [[ -n $options ]] && tm resize-window -t "$session" -x 64 -y 50
   wait_for "Press any key to continue"
   tm send-keys -t "$session" Space
   wait_for "Vuoi riprenderla da dove si era fermata? (S/n)"
+  if [[ -n $options ]]; then
+    ignored=" Le opzioni --rigoroso di questo avvio non valgono per la partita interrotta, che riprende come era cominciata. "
+    [[ $(pane | tr '\n' ' ' | tr -s ' ') == *"$ignored"* ]] ||
+      fail "the options not followed, broken at blanks: $(pane)"
+    (($(pane | awk '{ if (length > n) n = length } END { print n }') <= 64)) || fail "a line of the offer is wider than 64"
+    tm resize-window -t "$session" -x 200 -y 50
+  fi
   pane | grep -qF " Livello: 5 ALTO" || fail "$how: the offer does not name the level"
   pane | grep -qF " Turno di gioco: 3" || fail "$how: the offer does not name the turn"
   tm send-keys -t "$session" Enter
