@@ -158,12 +158,14 @@ constexpr std::array kPage3{
         "IL PIU' DIFFICILE DEL GIOCO."},
 };
 
-// Page 4, on a terminal only: what the game does beyond the rules of the
-// three pages, in their style; plain mode shows the three pages alone.
+// Pages 4 and 5, on a terminal only: what the game does beyond the rules of
+// the three pages, in their style; plain mode shows the three pages alone.
+// Two pages, so that each still fits a compact window of 80 x 30 once its
+// lines are broken to that width.
 constexpr std::array kPage4{
     HelpParagraph{"-OLTRE LE REGOLE:", true,
-        "QUESTA  PAGINA  DESCRIVE  CIÒ CHE IL GIOCO FA OLTRE LE REGOLE DELLE PAGINE PRECEDENTI; LE OPZIONI SI SCRIVONO\n"
-        "DOPO spiraletto NELLA RIGA DI COMANDO (spiraletto --help LE ELENCA TUTTE)."},
+        "QUESTA PAGINA E LA SEGUENTE DICONO CIÒ CHE IL GIOCO FA OLTRE LE REGOLE;\n"
+        "spiraletto --help ELENCA LE OPZIONI."},
     HelpParagraph{"-SCHERMO COMPATTO:", true,
         "IN UNA FINESTRA PIÙ PICCOLA DI 151 COLONNE PER 44 RIGHE (MA ALMENO DI 80 PER 30) IL TABELLONE HA UNA LETTERA\n"
         "PER CASELLA, SENZA NUMERI: LA POSIZIONE DI UNA CASELLA È IL NUMERO A SINISTRA DELLA SUA RIGA PIÙ QUELLO DELLA SUA COLONNA, IN\n"
@@ -175,6 +177,15 @@ constexpr std::array kPage4{
     HelpParagraph{"-GIOCO RIGOROSO (spiraletto --rigoroso, -r):", false,
         "VALGONO  SOLO LE PAROLE CHE IL GIOCO O IL LESSICO DEI NOMI CONOSCONO: OGNI ALTRA È\n"
         "RIFIUTATA CON UNA RIGA CHE DICE PERCHÉ, SENZA LA DOMANDA LA CONFERMI?, E SULLO SCHERMO IL LIVELLO È SEGUITO DA RIGOROSO."},
+    HelpParagraph{"-REVISIONE DELLA PARTITA (R A FINE PARTITA, spiraletto --rivedi, -R):", true,
+        "PER  OGNI TURNO LA TUA MOSSA ACCANTO ALLA MIGLIORE CHE IL\n"
+        "TABELLONE OFFRIVA, CON IL COMANDO CHE RIDÀ LO STESSO TABELLONE; --rivedi MOSTRA QUELLA DELL'ULTIMA PARTITA FINITA."},
+    HelpParagraph{"-PARTITA INTERROTTA:", false,
+        "UNA  PARTITA INTERROTTA (FINESTRA CHIUSA, Ctrl-C, UN GUASTO) SI PUÒ RIPRENDERE AL SUCCESSIVO AVVIO DA DOVE\n"
+        "ERA RIMASTA."},
+};
+
+constexpr std::array kPage5{
     HelpParagraph{"-TABELLONE DEL GIORNO (spiraletto --oggi, -o):", true,
         "LO STESSO TABELLONE PER TUTTI IN UNA DATA, AL LIVELLO DEL GIORNO DELLA SETTIMANA\n"
         "(DAL  FACILE  DEL LUNEDÌ ALL'IPER-ARDUO DELLA DOMENICA), CON LE SOLE PAROLE CONOSCIUTE E SENZA TARATURA. LA PARTITA DEL GIORNO\n"
@@ -183,27 +194,28 @@ constexpr std::array kPage4{
         "CON  UN  QUADRATINO PER TURNO: VERDE SE IN QUEL TURNO HAI FATTO PIÙ PUNTI DEL COMPUTER, GIALLO SE TANTI QUANTI, ROSSO SE MENO,\n"
         "BIANCO PER UN PASSO; RESTA SULLO SCHERMO ANCHE DOPO L'USCITA. LO STESSO TABELLONE SI PUÒ POI RIGIOCARE PER ALLENAMENTO, CON LE\n"
         "STESSE PAROLE."},
-    HelpParagraph{"-REVISIONE DELLA PARTITA (R A FINE PARTITA, spiraletto --rivedi, -R):", true,
-        "PER  OGNI TURNO LA TUA MOSSA ACCANTO ALLA MIGLIORE CHE IL\n"
-        "TABELLONE OFFRIVA, CON IL COMANDO CHE RIDÀ LO STESSO TABELLONE; --rivedi MOSTRA QUELLA DELL'ULTIMA PARTITA FINITA."},
-    HelpParagraph{"-PARTITA INTERROTTA:", false,
-        "UNA  PARTITA INTERROTTA (FINESTRA CHIUSA, Ctrl-C, UN GUASTO) SI PUÒ RIPRENDERE AL SUCCESSIVO AVVIO DA DOVE\n"
-        "ERA RIMASTA."},
+    HelpParagraph{"-SFIDA A UN AMICO (spiraletto --sfida CODICE):", true,
+        "OGNI PARTITA FINITA DÀ UN CODICE DI SFIDA, ALLA FINE E CON --rivedi:\n"
+        "CHI LO RICEVE GIOCA LO STESSO TABELLONE, ALLO STESSO LIVELLO E CONTRO LO STESSO COMPUTER, CON IL TUO TOTALE TURNO PER TURNO\n"
+        "SOTTO I PUNTEGGI; VINCE LA SFIDA CHI FA PIÙ PUNTI, E IL CODICE DI RISPOSTA LA RILANCIA."},
     HelpParagraph{"-STATISTICHE (spiraletto --statistiche, -S):", false,
-        "LE  PARTITE  REGISTRATE: VINTE, PERSE, PUNTI, LIVELLI, PARTITE DEL GIORNO E SERIE;\n"
-        "SPIRALETTO_REGISTRO=0 NON REGISTRA."},
+        "LE PARTITE REGISTRATE: VINTE, PERSE, PUNTI, LIVELLI, GIORNI, SFIDE E SERIE,\n"
+        "E LA TUA FORZA (Glicko-2) CONTRO I LIVELLI MISURATI, CON IL LIVELLO DA GIOCARE; SPIRALETTO_REGISTRO=0 NON REGISTRA."},
 };
 
 // clang-format on
 
-// `fitted`: the game's own page, whose lines break at blanks where the
-// window is narrower than they are.
+// `fitted`: the game's own pages, whose paragraphs flow and break at blanks
+// to fit the window, whatever its width (the blanks that justified them at
+// 130 columns go with the breaks).
 void write_paragraph(Console& console, const HelpParagraph& paragraph, bool fitted) {
   std::string out = paragraph.after_empty_line ? "\n\n " : "\n ";
   out.append(paragraph.heading).append(" ");
   for (char ch : paragraph.text) {
-    if (ch == '\n') {
+    if (!fitted && ch == '\n') {
       out.append("\n  ");
+    } else if (fitted && (ch == '\n' || ch == ' ')) {
+      if (out.back() != ' ') out.push_back(' ');
     } else {
       out.push_back(ch);
     }
@@ -235,7 +247,10 @@ void show_help_pages(Console& console) {
   show_page(console, 1, kPage1, "", "");
   show_page(console, 2, kPage2, "\n", "");
   show_page(console, 3, kPage3, "", "\n  BUON DIVERTIMENTO!!!");
-  if (console.shows_extras()) show_page(console, 4, kPage4, "", "", true);
+  if (console.shows_extras()) {
+    show_page(console, 4, kPage4, "", "", true);
+    show_page(console, 5, kPage5, "", "", true);
+  }
   console.clear_screen();
 }
 

@@ -56,8 +56,8 @@ struct CutGame {
 bool offer_cut_game(Console& console, const CutGame& game);
 
 // The three help pages, each ending with a pause, and on a console that
-// shows extras (a terminal) a fourth on what the game does beyond its rules;
-// clears the screen after the last one.
+// shows extras (a terminal) a fourth and a fifth on what the game does beyond
+// its rules; clears the screen after the last one.
 void show_help_pages(Console& console);
 
 }  // namespace spiraletto

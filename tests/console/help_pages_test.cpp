@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "console/console.h"
+#include "console/screen_copy.h"
 #include "console/screens.h"
 
 namespace spiraletto {
@@ -87,33 +89,44 @@ TEST_F(HelpPagesTest, ThreePagesEachAfterAClearAndEndingWithAPause) {
             std::string::npos);
 }
 
-// On a terminal a fourth page follows, in the pages' style, on what the
-// game does beyond its rules; the three pages before it are those of plain
-// mode byte for byte.
-TEST_F(HelpPagesTest, AFourthPageOnATerminalOnly) {
-  ScriptedConsole terminal{{"", "", "", ""}};
+// On a terminal a fourth and a fifth page follow, in the pages' style, on
+// what the game does beyond its rules; the three pages before them are those
+// of plain mode byte for byte.
+TEST_F(HelpPagesTest, TwoMorePagesOnATerminalOnly) {
+  ScriptedConsole terminal{{"", "", "", "", ""}};
   terminal.set_shows_extras(true);
   PageRecorder recorder{terminal};
   show_help_pages(recorder);
   EXPECT_EQ(terminal.answers_left(), 0u);
   EXPECT_TRUE(terminal.since_last_clear().empty());
   const std::vector<std::string> pages = recorder.pages();
-  ASSERT_EQ(pages.size(), 4u);
+  ASSERT_EQ(pages.size(), 5u);
   for (std::size_t page = 0; page < 3; ++page) EXPECT_EQ(pages[page], pages_[page]);
   const std::string& fourth = pages[3];
   EXPECT_EQ(fourth.rfind("\n" + heading_line(4) + "\n\n -OLTRE LE REGOLE: ", 0), 0u) << fourth;
-  EXPECT_EQ(fourth.substr(fourth.size() - 5 - kPausePrompt.size()),
-            "\n\n  " + std::string(kPausePrompt) + "\n");
-  for (const std::string_view said :
-       {"hunspell-it", "--rigoroso", "--oggi", "--rivedi", "R A FINE PARTITA", "RIPRENDERE",
-        "--statistiche", "Ctrl-C", "SENZA TARATURA"}) {
-    EXPECT_NE(fourth.find(said), std::string::npos) << said;
+  EXPECT_EQ(pages[4].rfind("\n" + heading_line(5) + "\n\n -TABELLONE DEL GIORNO ", 0), 0u)
+      << pages[4];
+  const std::string both = fourth + pages[4];
+  for (const std::string& page : {fourth, pages[4]}) {
+    EXPECT_EQ(page.substr(page.size() - 5 - kPausePrompt.size()),
+              "\n\n  " + std::string(kPausePrompt) + "\n");
   }
-  for (const std::string& line : split_lines(fourth)) {
-    // Its accented capitals are two bytes each; the width is in characters.
-    std::size_t characters = 0;
-    for (const char ch : line) characters += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-    EXPECT_LE(characters, 130u) << line;
+  for (const std::string_view said :
+       {"SCHERMO COMPATTO", "hunspell-it", "--rigoroso", "--oggi", "--rivedi", "R A FINE PARTITA",
+        "--sfida", "RIPRENDERE", "--statistiche", "FORZA", "Ctrl-C", "SENZA TARATURA"}) {
+    EXPECT_NE(both.find(said), std::string::npos) << said;
+  }
+  // They flow: broken at blanks to the window, each fits a compact window of
+  // 80 x 30 and the full one of 151 x 44, the pause's line the last.
+  for (const std::string& page : {fourth, pages[4]}) {
+    for (const auto& [columns, rows] : {std::pair{80, 30}, std::pair{151, 44}}) {
+      const std::string fitted = wrapped_at_words(page, columns);
+      EXPECT_LE(std::count(fitted.begin(), fitted.end(), '\n'), rows) << fitted;
+      for (const std::string& line : split_lines(fitted)) {
+        // Its accented capitals are two bytes each; the width is in characters.
+        EXPECT_LT(columns_of(line), columns) << line;
+      }
+    }
   }
 }
 
