@@ -94,8 +94,8 @@ ChallengeRules current_challenge_rules();
 // The code as typed, forgiven: blanks, line ends and hyphens are dropped
 // (no-break spaces and typographic dashes too), quotes or a full stop
 // around it are left off, lower case is read as upper case, and I, L (as 1)
-// and O (as 0) are read as Crockford reads them.  Gives the symbols' values, or nullopt for any
-// other character.
+// and O (as 0) are read as Crockford reads them.  Gives the symbols' values,
+// or nullopt for any other character.
 std::optional<std::vector<int>> code_symbols(std::string_view text);
 
 // Whether the check of the code `text` holds, whatever its version.

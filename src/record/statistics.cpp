@@ -1,6 +1,7 @@
 #include "record/statistics.h"
 
 #include <algorithm>
+#include <cctype>
 #include <ostream>
 
 #include "challenge/challenge.h"
@@ -256,7 +257,8 @@ std::optional<std::string> run_statistics(const RecordPlace& place, std::ostream
              folder && folder->refused) {
     // The game writes nothing there: the player learns it here too.
     std::string words = folder->words;
-    if (!words.empty()) words[0] = 'L';
+    if (!words.empty())
+      words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
     out << words << ": le partite giocate non vi si registrano.\n";
   }
   return std::nullopt;

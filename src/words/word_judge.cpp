@@ -370,17 +370,8 @@ std::string word_set_identity() {
   // as a new lexicon does, and a journal or a challenge of the old set must
   // not pass for the new one.
   static const std::string identity = [] {
-    std::uint64_t digest = 0xcbf29ce484222325ULL;  // FNV-1a 64
-    const auto mix = [&digest](std::string_view text) {
-      for (const char c : text) {
-        digest ^= static_cast<unsigned char>(c);
-        digest *= 0x100000001b3ULL;
-      }
-    };
-    for (const std::string_view word : counting_words()) {
-      mix(word);
-      mix("\n");
-    }
+    std::uint64_t digest = kDigestStart;
+    for (const std::string_view word : counting_words()) mix_field(digest, word);
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
     return std::string(kLexiconSource) + " " + hex;
