@@ -92,12 +92,14 @@ void on_fatal_signal(int sig) {
   raise_default(sig);  // ends the process with the signal's own status
 }
 
-// After a crash the terminal is put back and the signal goes on to what
-// would have handled it without this program's handler: the default action
-// (a core dump where the system keeps one), or a handler that was there
-// before (a sanitizer's, which reports the fault).
+// After a crash the terminal is put back, the farewell written (the game
+// kept on disk resumes at the next start: the player should know it), and
+// the signal goes on to what would have handled it without this program's
+// handler: the default action (a core dump where the system keeps one), or a
+// handler that was there before (a sanitizer's, which reports the fault).
 void on_crash(int sig) {
   restore_now();
+  write_all(g_record.farewell);
   for (std::size_t i = 0; i < kAllSignals.size(); ++i) {
     if (kAllSignals[i] != sig) continue;
     const auto previous = g_previous[i].sa_handler;

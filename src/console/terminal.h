@@ -118,7 +118,7 @@ void remove_restore_handlers();
 // resume after Ctrl-Z writes to put the game's screen mode and colours back
 // (leaving_text and resuming_text).
 void set_restore_text(std::string_view restore, std::string_view resume_colours);
-// The text written after restoring when a signal ends the program (the last
+// The text written after restoring when a signal or a crash ends the program (the last
 // game's result, or the day's share text of several lines), so that it
 // stands on the shell's screen; empty: none.  It is kept in a buffer fixed
 // beforehand, of kFarewellCapacity bytes: the longest share text fits (a

@@ -3,7 +3,8 @@
 # was found: the terminal modes (stty), the shell's screen (the alternate
 # screen off), the pane's own colours, mouse reporting off, and bracketed
 # paste off (a paste into the shell afterwards arrives without the markers).
-# The program still ends by its signal (status 128+n).
+# The program still ends by its signal (status 128+n), and the shell's screen
+# says that the game in progress is kept.
 #
 # The pane runs a small wrapper shell: it records the modes before and after
 # the program and its exit status, then reads one pasted line, then shows
@@ -13,7 +14,9 @@ bin=$(realpath "$1")
 # shellcheck source=tmux_lib.bash
 source "$(dirname "$0")/tmux_lib.bash"
 tmux_test_begin crash line-editor
-export SPIRALETTO_REGISTRO=0 XDG_STATE_HOME=$work/state # never the real home
+# The record on, in the test's own folder: the game at the prompt is kept,
+# and the crash says so on the shell's screen.
+export SPIRALETTO_REGISTRO=1 XDG_STATE_HOME=$work/state # never the real home
 # Under AddressSanitizer a SIGSEGV would end in its report and status 1;
 # here the signal's own ending is what is checked.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}handle_segv=0
@@ -66,6 +69,9 @@ for signal in SEGV ABRT; do
   [[ $(<"$files.pasted") == PASTED ]] ||
     fail "bracketed paste still on: $(cat -v "$files.pasted")"
   wait_for "status $status"
+  shows "SPIRALETTO: la partita è conservata: riprende al prossimo avvio di spiraletto." ||
+    fail "no word on the shell that the game is kept"
+  rm -f "$work/state/spiraletto/partita-in-corso"
   echo "--- SIG$signal, the pane after it (pane_bg/fg '$(colours)', alternate_on $(alternate)):"
   pane | sed -e 's/ *$//' -e '/^$/d'
   tm wait-for -S "end-$session"
